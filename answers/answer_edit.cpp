@@ -13,22 +13,8 @@ namespace {
 
 ui::Procedure previousEditProc = nullptr;
 
-// How far above the reached edit the view starts after a Tab.
-constexpr int tabViewMargin = 360;
-
 void judge(ui::WindowHandle edit) {
     judgeAnswer(*currentQuiz(), ui::parentOf(edit), ui::controlId(edit));
-}
-
-// Tab has just brought the focus here: scroll when the edit sticks out of
-// the pane, so that the player sees where they type.
-void bringIntoView(ui::WindowHandle edit) {
-    ui::WindowHandle pane = ui::parentOf(edit);
-    ui::Rect editRect = ui::windowRect(edit);
-    ui::Rect paneRect = ui::windowRect(pane);
-    scrollTarget = editRect.top - tabViewMargin;
-    if (editRect.bottom > paneRect.bottom || editRect.top < paneRect.top)
-        ui::sendEvent(pane, ui::Event{ui::EventKind::VScroll, scrollToTarget});
 }
 
 // Up and Page Up page the question pane up, Down and Page Down down: a
@@ -41,7 +27,8 @@ void page(ui::WindowHandle edit, int code) {
 ui::Result onKey(ui::WindowHandle edit, const ui::Event& event) {
     switch (event.code) {
     case ui::keyReturn: judge(edit); return 1;
-    case ui::keyTab: bringIntoView(edit); break;
+    // Tab has just brought the focus here: the player sees where they type.
+    case ui::keyTab: bringAnswerIntoView(*currentQuiz(), edit); break;
     case ui::keyF1: spreadAnswer(edit); break;
     case ui::keyF2: saveProgress(*currentQuiz()); break;
     case ui::keyUp:

@@ -55,6 +55,9 @@ struct QuizState {
     int32_t commentsRevealed = 0;
     ui::WindowHandle questionPane = nullptr; // not owned
     int32_t rowHeights[maxPictureRows] = {};
+    // The two column labels of each row (two answers per question), kept by
+    // the question pane as it makes them: they share one identifier.
+    ui::WindowHandle columnLabels[maxPictureRows][2] = {};
     int32_t hideState[maxQuestions + 1] = {}; // indexed by question number 1 to 96
     uint8_t backgroundRed = 0;
     uint8_t backgroundBlue = 0;

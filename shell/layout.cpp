@@ -44,6 +44,14 @@ void scrollTo(ui::WindowHandle pane, ui::ScrollBar bar, const ui::ScrollInfo& in
         ui::scrollWindow(pane, moved, 0);
 }
 
+// A control's rectangle in its pane's client coordinates (as scrolled).
+ui::Rect placeInPane(ui::WindowHandle pane, ui::WindowHandle control) {
+    ui::Rect r = ui::windowRect(control);
+    ui::screenToClient(pane, r.left, r.top);
+    ui::screenToClient(pane, r.right, r.bottom);
+    return r;
+}
+
 int rowHeight(const QuizState& quiz, int row) {
     return row >= 0 && row < maxPictureRows ? quiz.rowHeights[row] : 0;
 }
@@ -127,6 +135,35 @@ ui::Result wheelInQuestionPane(ui::WindowHandle pane, const ui::Event& event) {
     return 0;
 }
 
+void bringAnswerIntoView(const QuizState& quiz, ui::WindowHandle edit) {
+    // A margin above the block, or below it when it is taller than the pane.
+    constexpr int margin = 5;
+    ui::WindowHandle pane = ui::parentOf(edit);
+    if (pane == nullptr)
+        return;
+    const int editId = ui::controlId(edit);
+    const int clientHeight = ui::clientRect(pane).bottom;
+    ui::Rect editPlace = placeInPane(pane, edit);
+    int bottom = editPlace.bottom;
+    if (ui::WindowHandle label = ui::findControl(pane, editId + resultLabelOffset))
+        bottom = placeInPane(pane, label).bottom;
+    if (editPlace.top >= 0 && bottom <= clientHeight)
+        return;
+    // The block starts at its picture while that shows (a solved picture
+    // may be hidden), else at the edit itself; list mode has no picture.
+    int top = editPlace.top;
+    ui::WindowHandle picture =
+        ui::findControl(pane, pictureWindowId(questionOfAnswerEdit(quiz, editId)));
+    if (quiz.quizMode != 0 && picture != nullptr && ui::isVisible(picture))
+        top = std::min(top, placeInPane(pane, picture).top);
+    int target = top - margin;
+    if (bottom - top > clientHeight)
+        target = bottom - clientHeight + margin;
+    // The pane keeps the target within its range.
+    scrollTarget = ui::scrollPosition(pane, ui::ScrollBar::Vertical) + target;
+    ui::sendEvent(pane, ui::Event{ui::EventKind::VScroll, scrollToTarget});
+}
+
 void moveControlBy(ui::WindowHandle control, int amount) {
     if (control == nullptr)
         return;
@@ -153,7 +190,19 @@ void shiftBlock(const QuizState& quiz, BlockShift kind, int amount, int sign, in
         break;
     }
     case BlockShift::CloseRow:
-    case BlockShift::OpenRow: moveControlBy(picture, move); break;
+    case BlockShift::OpenRow:
+        // The whole block follows a row that closes or opens above it,
+        // hidden comments included, so that nothing floats over the rows.
+        moveControlBy(picture, move);
+        moveControlBy(ui::findControl(pane, commentLabelId(question)), move);
+        break;
+    }
+    // The column labels name the fields of the row's first block and go
+    // where its answers go.
+    const int row = (question - 1) / 3;
+    if ((question - 1) % 3 == 0 && row < maxPictureRows) {
+        for (ui::WindowHandle label : quiz.columnLabels[row])
+            moveControlBy(label, move);
     }
     int first = answerEditId(quiz, question, 1);
     moveControlBy(ui::findControl(pane, first), move);

@@ -29,6 +29,11 @@ ui::Result scrollHorizontally(ui::WindowHandle pane, const ui::Event& event);
 ui::Result resizeQuestionPane(const QuizState& quiz, ui::WindowHandle pane);
 ui::Result wheelInQuestionPane(ui::WindowHandle pane, const ui::Event& event);
 
+// Tab has just brought the focus to an answer edit: when the edit or its
+// result label is outside the pane's client area, scroll so that the
+// question's block shows from its picture (or clip window) down.
+void bringAnswerIntoView(const QuizState& quiz, ui::WindowHandle edit);
+
 // Block operations of the pass.
 enum class BlockShift {
     Hide = 1,     // hide the picture and comment, move the answers up

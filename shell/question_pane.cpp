@@ -145,12 +145,16 @@ bool buildGridBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, in
     }
 
     if (answers == 2 && column == 0) {
-        ui::setFont(addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel1,
-                               ui::style::staticLeft, 4, answerTop + 2, 95, 20),
-                    ui::stockGuiFont(), true);
-        ui::setFont(addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel2,
-                               ui::style::staticLeft, 3, answerTop + 22, 95, 20),
-                    ui::stockGuiFont(), true);
+        ui::WindowHandle labels[2] = {
+            addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel1,
+                       ui::style::staticLeft, 4, answerTop + 2, 95, 20),
+            addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel2,
+                       ui::style::staticLeft, 3, answerTop + 22, 95, 20)};
+        for (int k = 0; k < 2; ++k) {
+            ui::setFont(labels[k], ui::stockGuiFont(), true);
+            if (row < maxPictureRows)
+                quiz.columnLabels[row][k] = labels[k];
+        }
     }
     char number[16];
     std::snprintf(number, sizeof number, "%d.", question);
@@ -339,6 +343,12 @@ int answerEditId(const QuizState& quiz, int question, int answer) {
     if (quiz.quizMode == 0)
         return answerEditBase + question;
     return answerEditBase + answersOf(quiz) * (question - 1) + answer;
+}
+
+int questionOfAnswerEdit(const QuizState& quiz, int editId) {
+    if (quiz.quizMode == 0)
+        return editId - answerEditBase;
+    return (editId - answerEditBase - 1) / answersOf(quiz) + 1;
 }
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {

@@ -34,5 +34,7 @@ int numberLabelId(const QuizState& quiz, int question);
 // List mode has one edit per question: 4000 + j. The grid modes have A:
 // 4000 + A(j - 1) + k.
 int answerEditId(const QuizState& quiz, int question, int answer);
+// The question an answer edit belongs to, from 1.
+int questionOfAnswerEdit(const QuizState& quiz, int editId);
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event);

@@ -9,7 +9,6 @@ if(NOT ZORBE_WINE_TESTS)
     return()
 endif()
 
-set(gui_dir ${CMAKE_CURRENT_SOURCE_DIR}/gui)
 # Wine plays WAV files through GStreamer's plugins of its own architecture;
 # without the 32-bit ones (gstreamer1.0-plugins-good:i386, which Debian 12
 # cannot install beside libmpv-dev) the 32-bit Wine faults when asked to
@@ -22,18 +21,14 @@ set(skip_win64 "")
 foreach(arch win32 win64)
     set(prefix ${CMAKE_BINARY_DIR}/wine-gui-${arch})
     set(programs ${CMAKE_SOURCE_DIR}/build/${arch})
-    add_test(NAME wine.${arch}.gui.sample_quiz
-        COMMAND ${gui_dir}/with-xvfb ${gui_dir}/wine_main_window.sh ${programs}/zorbe.exe
-                ${prefix} ${arch} "Nom du zorbe" expect-message)
-    add_test(NAME wine.${arch}.unit_win32
-        COMMAND ${gui_dir}/with-xvfb ${gui_dir}/wine_run.sh ${prefix} ${arch}
-                ${programs}/tests/unit_win32.exe --gtest_brief=1 ${skip_${arch}})
+    add_gui_test(wine.${arch}.gui.sample_quiz 300 wine_main_window.sh ${programs}/zorbe.exe
+                 ${prefix} ${arch} "Nom du zorbe" expect-message)
+    add_gui_test(wine.${arch}.unit_win32 300 wine_run.sh ${prefix} ${arch}
+                 ${programs}/tests/unit_win32.exe --gtest_brief=1 ${skip_${arch}})
     # The demo packed by zorbe-tool into a copy of the player: its quiz and
     # pictures read back from the rebuilt resources.
-    add_test(NAME wine.${arch}.gui.packed_demo
-        COMMAND ${gui_dir}/with-xvfb ${gui_dir}/wine_packed_demo.sh $<TARGET_FILE:zorbe-tool>
-                ${programs}/zorbe.exe ${prefix} ${arch})
+    add_gui_test(wine.${arch}.gui.packed_demo 300 wine_packed_demo.sh
+                 $<TARGET_FILE:zorbe-tool> ${programs}/zorbe.exe ${prefix} ${arch})
     set_tests_properties(wine.${arch}.gui.sample_quiz wine.${arch}.unit_win32
-        wine.${arch}.gui.packed_demo PROPERTIES
-        TIMEOUT 300 RESOURCE_LOCK wine-gui-${arch})
+        wine.${arch}.gui.packed_demo PROPERTIES RESOURCE_LOCK wine-gui-${arch})
 endforeach()

@@ -1,6 +1,7 @@
 #include "platform/memory/memory_ui.h"
 
 #include "platform/heap/heap_bitmaps.h"
+#include "platform/heap/heap_dialog.h"
 #include "platform/memory/memory_clip.h"
 
 #include <algorithm>
@@ -614,6 +615,26 @@ std::vector<ui::WindowHandle> childrenOf(ui::WindowHandle parent) {
 
 std::vector<ui::WindowHandle> topLevelWindows() { return desk().topLevel; }
 bool isLive(ui::WindowHandle window) { return live(window); }
+
+void pressTab(ui::WindowHandle pane, bool backward) {
+    if (!live(pane))
+        return;
+    const std::vector<Window*>& children = pane->children;
+    int count = static_cast<int>(children.size());
+    int current = -1;
+    for (int i = 0; i < count; ++i) {
+        if (children[i] == desk().focus)
+            current = i;
+    }
+    int next = heapDialog::nextTabStop(count, current, backward, [&](int i) {
+        return (children[i]->styleBits & style::tabStop) != 0 && isVisible(children[i]);
+    });
+    if (next < 0)
+        return;
+    setFocus(children[next]);
+    // The key's release reaches the control the focus has just come to.
+    sendEvent(children[next], Event{EventKind::KeyUp, keyTab});
+}
 
 void setChecked(ui::WindowHandle checkBox, bool checked) {
     if (live(checkBox))

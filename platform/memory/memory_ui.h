@@ -25,8 +25,8 @@ struct MessageRecord {
     ui::MessageIcon icon;
 };
 
-// Ends every window, silently as at the end of a process, and forgets classes, messages, links, posted events
-// and fonts, brushes and bitmaps still alive, and the media host's players
+// Ends every window, silently as at the end of a process, and forgets classes, messages, links,
+// posted events and fonts, brushes and bitmaps still alive, and the media host's players
 // (memory_clip.h). Tests call it between cases.
 void reset();
 
@@ -68,6 +68,11 @@ int templateOf(ui::WindowHandle pane);
 std::vector<ui::WindowHandle> childrenOf(ui::WindowHandle parent);
 std::vector<ui::WindowHandle> topLevelWindows();
 bool isLive(ui::WindowHandle window);
+
+// Tab (or Shift+Tab) pressed and released while the focus is in pane, as
+// the dialog keyboard handling of the message loop takes it: the focus
+// moves to the next tab stop, which then receives the key's release.
+void pressTab(ui::WindowHandle pane, bool backward = false);
 
 // Ticks or clears a check box, as the user's click does before the box
 // tells its parent.

@@ -1,11 +1,37 @@
 # Shared steps of the real-window tests, sourced by each script (under
 # with-xvfb): start the player in a scratch folder, find its window, close it
-# as a window manager would and wait for the player to end.
+# as a window manager would and wait for the player to end. When a test
+# fails, the player's errors and its exit status are printed before the
+# scratch folder goes.
 
 gui_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+# Waits end this many seconds before the test's time-out (CTest passes it
+# in ZORBE_GUI_TIMEOUT), leaving time to report what went wrong.
+gui_deadline=$((SECONDS + ${ZORBE_GUI_TIMEOUT:-60} - 10))
+# A script may set gui_cleanup to a command run last on exit.
+gui_cleanup=
+
+gui_on_exit() {
+    local status=$1
+    if [ "$status" -ne 0 ] && [ -f "$work/stderr.txt" ]; then
+        echo "--- the player's errors:"
+        cat "$work/stderr.txt"
+        if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+            local code=0
+            wait "$pid" 2>/dev/null || code=$?
+            echo "--- the player ended with status $code"
+            pid=
+        elif [ -n "$pid" ]; then
+            echo "--- the player was still running"
+        fi
+    fi
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$gui_cleanup" ] && $gui_cleanup
+    rm -rf "$work"
+}
+trap 'gui_on_exit $?' EXIT
 
 # start_player PLAYER [ARGS...]: runs it in the scratch folder, its errors
 # kept in $work/stderr.txt.
@@ -16,10 +42,10 @@ start_player() {
 }
 
 # find_window PATTERN: prints the id of the first visible window whose name
-# matches, waiting up to 10 s for it.
+# matches, waiting for it as long as the test's time-out allows.
 find_window() {
     local id
-    for _ in $(seq 1 100); do
+    while [ $SECONDS -lt $gui_deadline ]; do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -39,7 +65,7 @@ wait_for_main() {
 # fails when the player does not end.
 close_and_wait() {
     "$gui_here/close-window" "$main"
-    for _ in $(seq 1 50); do
+    while [ $SECONDS -lt $gui_deadline ]; do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done

@@ -1,38 +1,30 @@
 # Real windows under Xvfb: each test starts its own display.
+
+# add_gui_test(NAME TIMEOUT SCRIPT ARGS...): runs tests/gui/SCRIPT on a
+# display of its own. The scripts' waits end shortly before TIMEOUT, which
+# they read from ZORBE_GUI_TIMEOUT, so that a failure is reported in full.
+function(add_gui_test name timeout script)
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/gui/with-xvfb
+                ${CMAKE_SOURCE_DIR}/tests/gui/${script} ${ARGN})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${timeout} ENVIRONMENT ZORBE_GUI_TIMEOUT=${timeout})
+endfunction()
+
 if(TARGET zorbe)
-    add_test(NAME gui.sample_quiz
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/with-xvfb
-                ${CMAKE_CURRENT_SOURCE_DIR}/gui/main_window.sh $<TARGET_FILE:zorbe>
-                "Nom du zorbe" expect-message)
-    add_test(NAME gui.demo
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/with-xvfb
-                ${CMAKE_CURRENT_SOURCE_DIR}/gui/main_window.sh ${CMAKE_BINARY_DIR}/zorbe-demo
-                "Drapeaux du monde")
-    add_test(NAME gui.demo_list
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/with-xvfb
-                ${CMAKE_CURRENT_SOURCE_DIR}/gui/main_window.sh ${CMAKE_BINARY_DIR}/zorbe-demo-list
-                "Petit tour de France")
-    add_test(NAME gui.pictures
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/with-xvfb
-                ${CMAKE_CURRENT_SOURCE_DIR}/gui/picture_demo.sh ${CMAKE_BINARY_DIR}/zorbe-demo)
-    add_test(NAME gui.keyboard
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/with-xvfb
-                ${CMAKE_CURRENT_SOURCE_DIR}/gui/keyboard.sh $<TARGET_FILE:zorbe-tool>
-                $<TARGET_FILE:zorbe>)
-    add_test(NAME gui.hide_solved
-        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/with-xvfb
-                ${CMAKE_CURRENT_SOURCE_DIR}/gui/hide_solved.sh ${CMAKE_BINARY_DIR}/zorbe-demo)
-    set_tests_properties(gui.sample_quiz gui.demo gui.demo_list gui.pictures gui.keyboard
-                         gui.hide_solved PROPERTIES TIMEOUT 60)
+    add_gui_test(gui.sample_quiz 60 main_window.sh $<TARGET_FILE:zorbe> "Nom du zorbe"
+                 expect-message)
+    add_gui_test(gui.demo 60 main_window.sh ${CMAKE_BINARY_DIR}/zorbe-demo "Drapeaux du monde")
+    add_gui_test(gui.demo_list 60 main_window.sh ${CMAKE_BINARY_DIR}/zorbe-demo-list
+                 "Petit tour de France")
+    add_gui_test(gui.pictures 60 picture_demo.sh ${CMAKE_BINARY_DIR}/zorbe-demo)
+    add_gui_test(gui.keyboard 60 keyboard.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
+    add_gui_test(gui.hide_solved 60 hide_solved.sh ${CMAKE_BINARY_DIR}/zorbe-demo)
 endif()
 
 # Clips played in real windows, from the clip demos.
 if(TARGET demo-clips)
     foreach(kind audio video)
-        add_test(NAME gui.clips_${kind}
-            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/with-xvfb
-                    ${CMAKE_CURRENT_SOURCE_DIR}/gui/clips.sh ${kind}
-                    ${CMAKE_BINARY_DIR}/zorbe-demo-${kind})
-        set_tests_properties(gui.clips_${kind} PROPERTIES TIMEOUT 60)
+        add_gui_test(gui.clips_${kind} 60 clips.sh ${kind} ${CMAKE_BINARY_DIR}/zorbe-demo-${kind})
     endforeach()
 endif()

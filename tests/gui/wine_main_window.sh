@@ -18,29 +18,11 @@ caption=$4
 expect_message=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
+source "$here/lib.sh"
 . "$here/wine_setup.sh"
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    wine_cleanup
-    rm -rf "$work"
-}
-trap cleanup EXIT
+gui_cleanup=wine_cleanup
 wine_setup "$prefix" "$arch"
-
-cd "$work"
-wine "$player" &
-pid=$!
-
-find_window() {
-    for _ in $(seq 1 150); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+start_player wine "$player"
 
 # A player without a quiz says so first: answer the message box. Keys reach
 # the window under the pointer.
@@ -137,17 +119,7 @@ echo "pointer over the link: $over_link; beside it: $beside_link"
 case "$over_link" in "32 32 4 0 "*) ;; *) echo "no hand over the link"; exit 1;; esac
 [ "$beside_link" != "$over_link" ] || { echo "the hand is not the link's own"; exit 1; }
 
-"$here/close-window" "$main"
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "the player did not end after its window was closed"
-    exit 1
-fi
 status=0
-wait "$pid" || status=$?
-pid=
+close_and_wait || status=$?
 [ -f "$progress" ] || { echo "no progress file saved on closing"; exit 1; }
 exit $status

@@ -13,33 +13,18 @@ arch=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 
+source "$here/lib.sh"
 . "$here/wine_setup.sh"
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    wine_cleanup
-    rm -rf "$work"
-}
-trap cleanup EXIT
+gui_cleanup=wine_cleanup
 
 "$tool" pack "$source_dir/resources/demo/demo.toml" -o "$work/demo.exe" --player "$player"
 "$tool" inspect "$work/demo.exe" | grep -q '"title": "Drapeaux du monde"' ||
     { echo "the packed player does not read back"; exit 1; }
 wine_setup "$prefix" "$arch"
 
-cd "$work"
-wine "$work/demo.exe" &
-pid=$!
-
-main=
-for _ in $(seq 1 150); do
-    main=$(xdotool search --onlyvisible --name "Drapeaux du monde" 2>/dev/null | head -n 1 || true)
-    [ -n "$main" ] && break
-    sleep 0.1
-done
-[ -n "$main" ] || { echo "no main window called Drapeaux du monde"; exit 1; }
-sleep 1.5
+start_player wine "$work/demo.exe"
+wait_for_main "Drapeaux du monde"
+sleep 1
 
 shot=${SHOT:-$work/shot.png}
 import -window root "$shot"
@@ -63,12 +48,4 @@ expect_colour "Swiss red" 2000 213 43 30
 expect_colour "Japanese disc" 500 188 0 45
 [ "$failures" -eq 0 ] || exit 1
 
-"$here/close-window" "$main"
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
-pid=
-exit $status
+close_and_wait

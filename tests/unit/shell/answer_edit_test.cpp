@@ -4,7 +4,11 @@
 #include "shell/layout.h"
 #include "shell_fixture.h"
 
+#include "../pictures/picture_test_support.h"
+
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace {
 
@@ -67,25 +71,100 @@ TEST_F(AnswerEditTest, F2SavesAtOnce) {
     EXPECT_EQ(readProgress(), "\r\nla mer\r\n");
 }
 
-TEST_F(AnswerEditTest, TabScrollsOnlyToAnEditOutsideThePane) {
-    start(quizOf(0, 40));
-    ui::Rect frame = memory::placementOf(pane());
-    ui::moveWindow(pane(), frame.left, frame.top, ui::widthOf(frame), 300);
-    ui::Rect paneRect = ui::windowRect(pane());
-    const int page = ui::scrollInfo(pane(), ui::ScrollBar::Vertical).page;
+// Tab through every field and back again: each reached field and its
+// result label are in the pane's client area, and the view moves only for
+// a field that was not.
+struct TabCase {
+    const char* what;
+    int mode, questions, answers, reveal;
+    int paneHeight;
+};
 
-    ui::WindowHandle inside = control(4002);
-    ui::sendEvent(inside, ui::Event{ui::EventKind::KeyUp, ui::keyTab});
-    EXPECT_EQ(ui::scrollPosition(pane(), ui::ScrollBar::Vertical), 0);
+void PrintTo(const TabCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
-    ui::WindowHandle below = control(4020); // top 480 in the pane: below its bottom
-    ui::Rect editRect = ui::windowRect(below);
-    ASSERT_GT(editRect.bottom, paneRect.bottom);
-    ui::sendEvent(below, ui::Event{ui::EventKind::KeyUp, ui::keyTab});
-    EXPECT_EQ(scrollTarget, editRect.top - 360);
-    int expected = std::clamp(editRect.top - 360, 0,
-                              ui::scrollInfo(pane(), ui::ScrollBar::Vertical).maximum - page + 1);
-    EXPECT_EQ(ui::scrollPosition(pane(), ui::ScrollBar::Vertical), expected);
+class TabViewTest : public ShellTest, public ::testing::WithParamInterface<TabCase> {
+protected:
+    // Top of the edit and bottom of its result label, in the pane's client
+    // coordinates.
+    std::pair<int, int> extentOf(ui::WindowHandle edit) {
+        ui::Rect label = memory::placementOf(control(ui::controlId(edit) + 1000));
+        return {memory::placementOf(edit).top, label.bottom};
+    }
+    int position() { return ui::scrollPosition(pane(), ui::ScrollBar::Vertical); }
+};
+
+TEST_P(TabViewTest, EveryReachedFieldAndItsLabelShowAndAShownFieldNeverScrolls) {
+    const TabCase& c = GetParam();
+    // Photographs 260 high: rows as tall as a picture quiz's can be.
+    for (int j = 1; j <= c.questions + 2 && c.mode == 1; ++j)
+        installResource("IMG", 400 + j, picturetest::solidBmp(260, 260, {0, 90, 0}));
+    start(quizOf(c.mode, c.questions, c.answers, c.reveal));
+    resizePane(880, c.paneHeight);
+    // Clip blocks have their play and stop buttons among the tab stops.
+    const int fields = c.mode == 0 ? c.questions : c.questions * c.answers;
+    const int stops = fields + (c.mode >= 2 ? 2 * c.questions : 0);
+    ui::setFocus(control(4001));
+    int edits = 0;
+    for (int press = 0; press < 2 * stops; ++press) {
+        const bool backward = press >= stops;
+        const int before = position();
+        memory::pressTab(pane(), backward);
+        ui::WindowHandle reached = ui::focusedWindow();
+        if (memory::kindOf(reached) != ui::ControlKind::Edit)
+            continue;
+        ++edits;
+        const int id = ui::controlId(reached);
+        auto [top, bottom] = extentOf(reached);
+        EXPECT_GE(top, 0) << "field " << id;
+        EXPECT_LE(bottom, c.paneHeight) << "label of field " << id;
+        if (position() != before) {
+            // Where it was before the view moved: somewhere out of sight.
+            int shift = position() - before;
+            EXPECT_TRUE(top + shift < 0 || bottom + shift > c.paneHeight)
+                << "field " << id << " was in view, yet the pane scrolled";
+        }
+    }
+    EXPECT_EQ(edits, 2 * fields) << "every field is reached both ways";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quizzes, TabViewTest,
+                         ::testing::Values(TabCase{"list of texts", 0, 40, 1, 0, 300},
+                                           TabCase{"pictures with comments", 1, 30, 1, 2, 400},
+                                           TabCase{"pictures, two answers each", 1, 30, 2, 0, 400},
+                                           TabCase{"blocks taller than the pane", 1, 12, 1, 2, 200},
+                                           TabCase{"video clips", 3, 12, 1, 0, 300}),
+                         [](const ::testing::TestParamInfo<TabCase>& param) {
+                             std::string name = param.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST_F(AnswerEditTest, TabShowsTheReachedBlockFromItsPicture) {
+    for (int j = 1; j <= 12; ++j)
+        installResource("IMG", 400 + j, picturetest::solidBmp(260, 200, {0, 90, 0}));
+    start(quizOf(1, 12));
+    resizePane(880, 300);
+    // The fourth field is in the second row, below the pane: the view starts
+    // 5 pixels above its picture.
+    ui::setFocus(control(4003));
+    memory::pressTab(pane());
+    ASSERT_EQ(ui::focusedWindow(), control(4004));
+    EXPECT_EQ(memory::placementOf(control(9904)).top, 5);
+    // A solved picture hidden by "Cacher" no longer counts: the edit leads.
+    ui::WindowHandle hide = ui::findControl(header(), 33);
+    memory::setChecked(hide, true);
+    answer(4007, "reponse7");
+    ui::sendEvent(header(), ui::Event{ui::EventKind::Command, ui::notifyClicked, 33});
+    ASSERT_FALSE(ui::isVisible(control(9907)));
+    ui::sendEvent(pane(), ui::Event{ui::EventKind::VScroll, ui::scrollTop});
+    ui::setFocus(control(4006));
+    memory::pressTab(pane());
+    ASSERT_EQ(ui::focusedWindow(), control(4007));
+    EXPECT_EQ(memory::placementOf(control(4007)).top, 5);
 }
 
 TEST_F(AnswerEditTest, PageKeysPageTheQuestionPane) {

@@ -3,17 +3,11 @@
 #include "shell/layout.h"
 #include "shell_fixture.h"
 
+#include "../pictures/picture_test_support.h"
+
 namespace {
 
 using LayoutTest = ShellTest;
-
-// Puts the question pane at a client size of width × height.
-void resizePane(ui::WindowHandle pane, int width, int height) {
-    ui::Rect frame = memory::placementOf(pane);
-    int extraWidth = ui::widthOf(frame) - ui::clientRect(pane).right;
-    int extraHeight = ui::heightOf(frame) - ui::clientRect(pane).bottom;
-    ui::moveWindow(pane, frame.left, frame.top, width + extraWidth, height + extraHeight);
-}
 
 void scroll(ui::WindowHandle pane, int code) {
     ui::sendEvent(pane, ui::Event{ui::EventKind::VScroll, code});
@@ -23,7 +17,7 @@ TEST_F(LayoutTest, RangesFollowTheContentAndAFittingContentDisablesItsBar) {
     start(quizOf(0, 3));
     player.state->contentWidth = 500;
     player.state->contentHeight = 1000;
-    resizePane(pane(), 700, 400);
+    resizePane(700, 400);
     ui::ScrollInfo vertical = ui::scrollInfo(pane(), ui::ScrollBar::Vertical);
     EXPECT_EQ(vertical.minimum, 0);
     EXPECT_EQ(vertical.maximum, 998);
@@ -38,7 +32,7 @@ TEST_F(LayoutTest, RangesFollowTheContentAndAFittingContentDisablesItsBar) {
 
 TEST_F(LayoutTest, ScrollCodesMoveTheContentsByWhatTheBarMoved) {
     start(quizOf(0, 40)); // 40 rows of 25: content height 1005
-    resizePane(pane(), 900, 300);
+    resizePane(900, 300);
     const int top = memory::placementOf(control(4001)).top;
     struct ScrollCase {
         int code;
@@ -64,7 +58,7 @@ TEST_F(LayoutTest, ScrollCodesMoveTheContentsByWhatTheBarMoved) {
 
 TEST_F(LayoutTest, HorizontalStepsAreOnePixel) {
     start(quizOf(0, 3));
-    resizePane(pane(), 850, 300); // content width 900
+    resizePane(850, 300); // content width 900
     const int left = memory::placementOf(control(4001)).left;
     ui::sendEvent(pane(), ui::Event{ui::EventKind::HScroll, ui::scrollLineDown});
     EXPECT_EQ(ui::scrollPosition(pane(), ui::ScrollBar::Horizontal), 1);
@@ -146,6 +140,49 @@ TEST_F(HidePassTest, SolvedPicturesHideAndFullRowsCloseUpThenReopen) {
     }
     EXPECT_EQ(player.state->contentHeight, contentHeight);
     EXPECT_FALSE(ui::isVisible(control(8004))) << "an unsolved comment stays hidden";
+}
+
+TEST_F(HidePassTest, RowsBelowAClosedRowMoveWholeAndComeBackExactly) {
+    // Pictures 200 high; two answers with column labels; comment bands.
+    for (int j = 1; j <= 9; ++j)
+        installResource("IMG", 400 + j, picturetest::solidBmp(260, 200, {0, 90, 0}));
+    start(quizOf(1, 9, 2, 2));
+    hideBox = ui::findControl(header(), headerHideId);
+    std::vector<ui::WindowHandle> children = memory::childrenOf(pane());
+    std::vector<ui::Rect> places;
+    for (ui::WindowHandle child : children)
+        places.push_back(memory::placementOf(child));
+    const int secondRowTop = memory::placementOf(control(9904)).top;
+
+    tick(true);
+    for (int j = 1; j <= 3; ++j) {
+        answer(4000 + 2 * j - 1, ("reponse" + std::to_string(j)).c_str());
+        answer(4000 + 2 * j, ("seconde" + std::to_string(j)).c_str());
+    }
+    ASSERT_EQ(player.state->hideState[3], 2) << "the first row closed";
+    // Everything of the later rows, hidden comments and the column labels
+    // (which all share one identifier) included, moved up by the row and
+    // its comment band; what belongs to the closed row floats over nothing
+    // below it.
+    int movedLabels = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        ui::Rect now = memory::placementOf(children[i]);
+        int id = ui::controlId(children[i]);
+        if (places[i].top >= secondRowTop) {
+            EXPECT_EQ(now.top, places[i].top - 265) << "control " << id;
+            movedLabels += id == 156;
+        } else if (ui::isVisible(children[i])) {
+            EXPECT_LT(now.bottom, secondRowTop - 265) << "control " << id;
+        }
+    }
+    EXPECT_EQ(movedLabels, 4) << "both column labels of both later rows";
+
+    tick(false);
+    for (size_t i = 0; i < children.size(); ++i) {
+        ui::Rect now = memory::placementOf(children[i]);
+        EXPECT_EQ(now.top, places[i].top) << "control " << ui::controlId(children[i]);
+        EXPECT_EQ(now.left, places[i].left) << "control " << ui::controlId(children[i]);
+    }
 }
 
 TEST_F(HidePassTest, AClosedRowIsNotClosedAgainAndTheLastPartialRowNeverCloses) {

@@ -104,6 +104,14 @@ protected:
     }
     std::string textOf(int id) const { return text(control(id)); }
 
+    // Puts the question pane at a client size of width × height.
+    void resizePane(int width, int height) {
+        ui::Rect frame = memory::placementOf(pane());
+        int extraWidth = ui::widthOf(frame) - ui::clientRect(pane()).right;
+        int extraHeight = ui::heightOf(frame) - ui::clientRect(pane()).bottom;
+        ui::moveWindow(pane(), frame.left, frame.top, width + extraWidth, height + extraHeight);
+    }
+
     // Types into an answer edit and leaves it with Enter, as a player does.
     void answer(int editId, const char* typed) {
         ui::WindowHandle edit = control(editId);
