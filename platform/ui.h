@@ -62,6 +62,8 @@ constexpr uint32_t border = 0x00800000;
 constexpr uint32_t vScroll = 0x00200000;
 constexpr uint32_t hScroll = 0x00100000;
 constexpr uint32_t tabStop = 0x00010000;
+// A control that paints only where no sibling above it lies.
+constexpr uint32_t clipSiblings = 0x04000000;
 // Static controls.
 constexpr uint32_t staticLeft = 0x0000;
 constexpr uint32_t staticCenter = 0x0001;
@@ -200,9 +202,12 @@ Rect clientRect(WindowHandle window);
 Rect desktopRect();
 // Converts a point in screen coordinates to window's client coordinates.
 void screenToClient(WindowHandle window, int& x, int& y);
+// Places a window with its size and brings it above its siblings.
 void moveWindow(WindowHandle window, int x, int y, int width, int height);
 void moveWindowTo(WindowHandle window, int x, int y);
 void invalidate(WindowHandle window);
+// Brings a control above its siblings: where they overlap, it shows.
+void raiseWindow(WindowHandle window);
 
 // --- Fonts, brushes, pictures ---------------------------------------------
 
@@ -282,8 +287,16 @@ WindowHandle focusedWindow();
 // replaced, to be called with callProcedure for everything not consumed.
 Procedure subclassControl(WindowHandle control, Procedure procedure);
 Result callProcedure(Procedure previous, WindowHandle window, const Event& event);
-// What the platform does with an event a window does not handle.
+// What the platform does with an event a window does not handle. A pane's
+// procedure returns it for the events it leaves to the platform, which then
+// handles them after the procedure (a wheel turn over the header reaches
+// the main window).
 Result defaultProcedure(WindowHandle window, const Event& event);
+
+// Paints window and everything in it again, at once: the window first, its
+// children over it. For after many moves and hides, which can leave parts
+// of a pane painted over or not painted at all.
+void repaintAll(WindowHandle window);
 
 // Runs until postQuit; pane receives the dialog keyboard handling (Tab
 // between its controls). Returns the exit code given to postQuit.

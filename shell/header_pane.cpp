@@ -44,8 +44,10 @@ void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
     setGuiFont(addControl(pane, ui::ControlKind::Static, headerAuthorId, quiz.author,
                           ui::style::staticLeft, 763, 25, 85, 18));
     if (quiz.quizMode == 1) {
+        // The box reaches under the link; it must not paint over it.
         setGuiFont(addControl(pane, ui::ControlKind::Button, headerHideId, "Cacher",
-                              ui::style::buttonAutoCheckBox, 666, 5, 65, 18));
+                              ui::style::buttonAutoCheckBox | ui::style::clipSiblings, 666, 5,
+                              65, 18));
     }
     setGuiFont(addControl(pane, ui::ControlKind::Button, headerSaveId, "Sauver",
                           ui::style::buttonPush, 666, 25, 55, 18));
@@ -93,6 +95,9 @@ void layoutHeader(ui::WindowHandle pane, int width) {
     place(pane, headerExplanationId, 110, 19, width - 324, 28, true);
     place(pane, 122, width - 145, 0, 1, 50, true);
     place(pane, headerHideId, width - 204, 0, 85, 18, true);
+    // Placed last, the "Cacher" box came above the link, whose first
+    // characters it covers: the link must read whole.
+    ui::raiseWindow(ui::findControl(pane, headerLinkId));
 }
 
 ui::Result answerColour(const ui::Event& event) {
@@ -137,6 +142,8 @@ ui::Result headerPaneProc(ui::WindowHandle pane, const ui::Event& event) {
         headerBrush = nullptr;
         linkFont = nullptr;
         return 0;
-    default: return 0;
+    // What the header does not handle (a wheel turn among them) goes on as
+    // the platform takes it, up to the main window.
+    default: return ui::defaultProcedure(pane, event);
     }
 }

@@ -263,4 +263,7 @@ void applyHideSolved(QuizState& quiz) {
         }
     }
     refreshRangesAndFollow(quiz, quiz.questionPane);
+    // Hidden pictures left holes and moved controls left copies behind.
+    if (quiz.questionPane != nullptr)
+        ui::repaintAll(quiz.questionPane);
 }

@@ -367,6 +367,6 @@ ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {
         if (successBrush != nullptr)
             closePane(pane, *quiz);
         return 0;
-    default: return 0;
+    default: return ui::defaultProcedure(pane, event);
     }
 }

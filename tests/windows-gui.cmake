@@ -29,6 +29,10 @@ foreach(arch win32 win64)
     # pictures read back from the rebuilt resources.
     add_gui_test(wine.${arch}.gui.packed_demo 300 wine_packed_demo.sh
                  $<TARGET_FILE:zorbe-tool> ${programs}/zorbe.exe ${prefix} ${arch})
+    # The packed demo's painting as its first row is solved and hidden.
+    add_gui_test(wine.${arch}.gui.hide_solved 300 wine_hide_solved.sh
+                 $<TARGET_FILE:zorbe-tool> ${programs}/zorbe.exe ${prefix} ${arch})
     set_tests_properties(wine.${arch}.gui.sample_quiz wine.${arch}.unit_win32
-        wine.${arch}.gui.packed_demo PROPERTIES RESOURCE_LOCK wine-gui-${arch})
+        wine.${arch}.gui.packed_demo wine.${arch}.gui.hide_solved PROPERTIES
+        RESOURCE_LOCK wine-gui-${arch})
 endforeach()

@@ -1105,6 +1105,22 @@ void invalidate(WindowHandle window) {
         window->widget->redraw();
 }
 
+// Children are drawn in their order: the last one shows where they overlap.
+void raiseWindow(WindowHandle window) {
+    if (!live(window) || window->parent == nullptr || window->windowKind != WindowKind::Control)
+        return;
+    Fl_Widget* widget = window->widget;
+    static_cast<Fl_Group*>(window->parent->widget)->remove(widget);
+    addToParent(window->parent, widget);
+    window->parent->widget->redraw();
+}
+
+// A pane draws itself and all its children whenever it is drawn.
+void repaintAll(WindowHandle window) {
+    if (live(window))
+        window->widget->redraw();
+}
+
 FontHandle createFont(const LogicalFont& record) {
     prepareFonts();
     auto* f = new Font;

@@ -41,6 +41,7 @@ struct Window {
     BitmapHandle bitmap = nullptr;
     StockIcon largeIcon = StockIcon::Application;
     ScrollInfo bars[2];
+    long stacking = 0; // the higher, the nearer the top of its siblings
 };
 
 struct Font {
@@ -77,6 +78,8 @@ struct MemoryDesktop {
     Rect desktop{0, 0, 1280, 1024};
     bool quit = false;
     int exitCode = 0;
+    long topStacking = 0;    // above every window made
+    long bottomStacking = 0; // below every window made
 };
 
 MemoryDesktop& desk() {
@@ -178,6 +181,12 @@ void unlinkFromParent(Window* w) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
 }
 
+// A window made later lies below its older siblings; one placed with
+// moveWindow or raised comes above them all.
+void bringToTop(Window* w) {
+    w->stacking = ++desk().topStacking;
+}
+
 } // namespace
 
 namespace ui {
@@ -223,6 +232,7 @@ WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure
     w->height = 100 * 13 / 8;
     desk().windows.insert(w);
     parent->children.push_back(w);
+    w->stacking = --desk().bottomStacking;
     sendEvent(w, Event{EventKind::InitDialog});
     return w;
 }
@@ -252,6 +262,7 @@ WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const 
     w->procedure = builtInProcedure(kind);
     desk().windows.insert(w);
     parent->children.push_back(w);
+    w->stacking = --desk().bottomStacking;
     return w;
 }
 
@@ -365,6 +376,7 @@ void screenToClient(WindowHandle window, int& x, int& y) {
 void moveWindow(WindowHandle window, int x, int y, int width, int height) {
     if (!live(window))
         return;
+    bringToTop(window);
     bool resized = window->width != width || window->height != height;
     window->x = x;
     window->y = y;
@@ -387,6 +399,12 @@ void moveWindowTo(WindowHandle window, int x, int y) {
 }
 
 void invalidate(WindowHandle) {}
+
+void raiseWindow(WindowHandle window) {
+    if (live(window))
+        bringToTop(window);
+}
+void repaintAll(WindowHandle) {}
 
 FontHandle createFont(const LogicalFont& font) {
     auto* f = new Font{font, false};
@@ -611,6 +629,13 @@ int templateOf(ui::WindowHandle pane) { return live(pane) ? pane->templateId : 0
 
 std::vector<ui::WindowHandle> childrenOf(ui::WindowHandle parent) {
     return live(parent) ? parent->children : std::vector<ui::WindowHandle>{};
+}
+
+std::vector<ui::WindowHandle> stackingOf(ui::WindowHandle parent) {
+    std::vector<ui::WindowHandle> order = childrenOf(parent);
+    std::stable_sort(order.begin(), order.end(),
+                     [](Window* a, Window* b) { return a->stacking > b->stacking; });
+    return order;
 }
 
 std::vector<ui::WindowHandle> topLevelWindows() { return desk().topLevel; }

@@ -65,7 +65,11 @@ bool hasHandCursor(ui::WindowHandle window);
 int buttonIconOf(ui::WindowHandle button);
 ui::StockIcon largeIconOf(ui::WindowHandle window);
 int templateOf(ui::WindowHandle pane);
+// The children of parent in creation order; stackingOf lists them from the
+// topmost down: a child made later lies below the older ones, and one
+// placed with moveWindow or raised comes above them all.
 std::vector<ui::WindowHandle> childrenOf(ui::WindowHandle parent);
+std::vector<ui::WindowHandle> stackingOf(ui::WindowHandle parent);
 std::vector<ui::WindowHandle> topLevelWindows();
 bool isLive(ui::WindowHandle window);
 

@@ -106,6 +106,9 @@ struct RawMessage {
     WPARAM wParam;
     LPARAM lParam;
     const RawMessage* outer;
+    // A pane's procedure passed the event to defaultProcedure: the dialog
+    // manager's own handling is to run after it.
+    mutable bool leftToDefault = false;
 };
 const RawMessage* innermostMessage = nullptr;
 
@@ -118,11 +121,13 @@ const RawMessage* rawMessageOf(const Event& event, HWND window) {
 }
 
 Result runProcedure(Procedure procedure, HWND window, const Event& event, UINT message,
-                    WPARAM wParam, LPARAM lParam) {
+                    WPARAM wParam, LPARAM lParam, bool* leftToDefault = nullptr) {
     RawMessage raw{&event, window, message, wParam, lParam, innermostMessage};
     innermostMessage = &raw;
     Result result = procedure(handleOf(window), event);
     innermostMessage = raw.outer;
+    if (leftToDefault != nullptr)
+        *leftToDefault = raw.leftToDefault;
     return result;
 }
 
@@ -297,9 +302,11 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 // Modeless panes made from dialog templates. An event the pane's procedure
-// received counts as handled: the dialog manager's default is not run after
-// it (a wheel turn it has answered must not climb on to the frame). Only the
-// destruction is left to the dialog manager too, which cleans up after it.
+// answered counts as handled: the dialog manager's default is not run after
+// it (a wheel turn it has answered must not climb on to the frame). An event
+// it passed to defaultProcedure is left to the dialog manager (a wheel turn
+// over the header then reaches the frame), and so is the destruction, which
+// the dialog manager cleans up after.
 INT_PTR CALLBACK paneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetPropA(window, procedureProperty, reinterpret_cast<HANDLE>(lParam));
@@ -320,7 +327,10 @@ INT_PTR CALLBACK paneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     ColourReply reply;
     if (isColourEvent(event))
         event.colour = &reply;
-    Result result = runProcedure(procedure, window, event, message, wParam, lParam);
+    bool leftToDefault = false;
+    Result result = runProcedure(procedure, window, event, message, wParam, lParam, &leftToDefault);
+    if (leftToDefault)
+        return FALSE;
     switch (event.kind) {
     case EventKind::InitDialog: return result != 0 ? TRUE : FALSE;
     case EventKind::ColourStatic:
@@ -550,6 +560,22 @@ void moveWindowTo(WindowHandle window, int x, int y) {
 void invalidate(WindowHandle window) {
     if (isWindow(window))
         InvalidateRect(hwndOf(window), nullptr, FALSE);
+}
+
+void raiseWindow(WindowHandle window) {
+    if (isWindow(window))
+        SetWindowPos(hwndOf(window), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// A pane does not clip its children (its template has no WS_CLIPCHILDREN):
+// when it erases a region after the children there have painted, they are
+// gone. Painting it and then all its children, before returning, leaves
+// every control whole where it now stands.
+void repaintAll(WindowHandle window) {
+    if (isWindow(window))
+        RedrawWindow(hwndOf(window), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 // --- Fonts, brushes ---------------------------------------------------------
@@ -793,8 +819,11 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
     const Role role = roleOf(hwnd);
     // A pane's default is the dialog manager's, which runs after the pane's
     // procedure has answered.
-    if (role == Role::Pane)
+    if (role == Role::Pane) {
+        if (const RawMessage* raw = rawMessageOf(event, hwnd))
+            raw->leftToDefault = true;
         return 0;
+    }
     UINT message;
     WPARAM wParam;
     LPARAM lParam;

@@ -47,6 +47,9 @@ std::vector<Received> received;
 // What a colour request is answered with, and the result of other events.
 ui::ColourReply colourAnswer;
 bool answerColours = false;
+// Whether panes answer wheel turns, as the question pane does, or leave
+// them to the platform, as the header does.
+bool panesAnswerTheWheel = true;
 
 ui::Result recordingProc(ui::WindowHandle window, const ui::Event& event) {
     received.push_back({window, event});
@@ -60,6 +63,10 @@ ui::Result recordingProc(ui::WindowHandle window, const ui::Event& event) {
         return 1;
     case ui::EventKind::Close:
     case ui::EventKind::Destroy: return 0;
+    case ui::EventKind::MouseWheel:
+        if (panesAnswerTheWheel && ui::parentOf(window) != nullptr)
+            return 0;
+        return ui::defaultProcedure(window, event);
     default: return ui::defaultProcedure(window, event);
     }
 }
@@ -302,6 +309,22 @@ TEST_F(Win32Test, AWheelTurnThePaneAnsweredGoesNoFurther) {
     SendMessageA(hwndOf(label), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     EXPECT_TRUE(receivedBy(p, ui::EventKind::MouseWheel));
     EXPECT_FALSE(receivedBy(frame, ui::EventKind::MouseWheel));
+}
+
+TEST_F(Win32Test, AWheelTurnThePaneLeavesToThePlatformReachesTheFrame) {
+    // The header answers no wheel turn: one over it (its focused button
+    // passes it up) is the main window's to turn into scrolling.
+    ui::WindowHandle p = pane(1002);
+    ui::WindowHandle button = ui::createControl(p, ui::ControlKind::Button, 27, "Sauver",
+                                                ui::style::child | ui::style::visible, 0, 0, 50, 20);
+    panesAnswerTheWheel = false;
+    received.clear();
+    SendMessageA(hwndOf(button), WM_MOUSEWHEEL, MAKEWPARAM(0, 0xFF88), 0);
+    panesAnswerTheWheel = true;
+    EXPECT_TRUE(receivedBy(p, ui::EventKind::MouseWheel));
+    ui::Event atFrame;
+    ASSERT_TRUE(receivedBy(frame, ui::EventKind::MouseWheel, &atFrame));
+    EXPECT_EQ(atFrame.code, -120);
 }
 
 // --- Subclassed controls --------------------------------------------------

@@ -3,6 +3,8 @@
 #include "shell/header_pane.h"
 #include "shell_fixture.h"
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -43,7 +45,8 @@ TEST_F(HeaderPaneTest, PictureModeBuildsEveryControlInOrderWithItsTextStyleAndPl
          18},
         {25, ui::ControlKind::Static, "Par :", 0, 736, 25, 27, 18},
         {26, ui::ControlKind::Static, "Camille", 0, 763, 25, 85, 18},
-        {33, ui::ControlKind::Button, "Cacher", ui::style::buttonAutoCheckBox, 666, 5, 65, 18},
+        {33, ui::ControlKind::Button, "Cacher",
+         ui::style::buttonAutoCheckBox | ui::style::clipSiblings, 666, 5, 65, 18},
         {27, ui::ControlKind::Button, "Sauver", ui::style::buttonPush, 666, 25, 55, 18},
         {28, ui::ControlKind::Static, "Trouvez la capitale", 0, 110, 19, 490, 27},
         {29, ui::ControlKind::Static, "Le monde en images", 0, 110, 3, 190, 18},
@@ -114,6 +117,15 @@ TEST_F(HeaderPaneTest, ResizeKeepsTheRightHandControlsAtTheRightEdge) {
         expectPlace(memory::placementOf(ui::findControl(header(), c.id)), c.x, c.y, c.width,
                     c.height, "control " + std::to_string(c.id));
     }
+    // The "Cacher" box, placed last, reaches under the link: the link lies
+    // above it, and the box paints only where no sibling above it lies.
+    std::vector<ui::WindowHandle> stacking = memory::stackingOf(header());
+    auto rank = [&](int id) {
+        return std::find(stacking.begin(), stacking.end(), ui::findControl(header(), id)) -
+               stacking.begin();
+    };
+    EXPECT_LT(rank(24), rank(33));
+    EXPECT_NE(memory::styleOf(ui::findControl(header(), 33)) & ui::style::clipSiblings, 0u);
 }
 
 TEST_F(HeaderPaneTest, CommandsOpenTheLinkAndSave) {
