@@ -315,8 +315,9 @@ TEST_F(Win32Test, AWheelTurnThePaneLeavesToThePlatformReachesTheFrame) {
     // The header answers no wheel turn: one over it (its focused button
     // passes it up) is the main window's to turn into scrolling.
     ui::WindowHandle p = pane(1002);
-    ui::WindowHandle button = ui::createControl(p, ui::ControlKind::Button, 27, "Sauver",
-                                                ui::style::child | ui::style::visible, 0, 0, 50, 20);
+    ui::WindowHandle button =
+        ui::createControl(p, ui::ControlKind::Button, 27, "Sauver",
+                          ui::style::child | ui::style::visible, 0, 0, 50, 20);
     panesAnswerTheWheel = false;
     received.clear();
     SendMessageA(hwndOf(button), WM_MOUSEWHEEL, MAKEWPARAM(0, 0xFF88), 0);
