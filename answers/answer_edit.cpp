@@ -30,7 +30,7 @@ ui::Result onKey(ui::WindowHandle edit, const ui::Event& event) {
     // Tab has just brought the focus here: the player sees where they type.
     case ui::keyTab: bringAnswerIntoView(*currentQuiz(), edit); break;
     case ui::keyF1: spreadAnswer(edit); break;
-    case ui::keyF2: saveProgress(*currentQuiz()); break;
+    case ui::keyF2: saveProgressTellingFailure(*currentQuiz()); break;
     case ui::keyUp:
     case ui::keyPrior: page(edit, ui::scrollPageUp); break;
     case ui::keyDown:
@@ -67,7 +67,7 @@ void spreadAnswer(ui::WindowHandle edit) {
     ui::WindowHandle pane = ui::parentOf(edit);
     char text[textCapacity];
     ui::getText(edit, text, sizeof text);
-    const int edits = quiz.questionCount * (quiz.answersPerQuestion == 2 ? 2 : 1);
+    const int edits = quiz.questionCount * answerCount(quiz);
     for (int i = 1; i <= edits; ++i) {
         char result[textCapacity];
         ui::getText(ui::findControl(pane, answerEditBase + resultLabelOffset + i), result,

@@ -21,10 +21,6 @@ bool sameText(const char* a, const char* b) {
     return std::strcmp(a, b) == 0;
 }
 
-int answersOf(const QuizState& quiz) {
-    return quiz.answersPerQuestion == 2 ? 2 : 1;
-}
-
 bool labelReadsBravo(ui::WindowHandle pane, int labelId) {
     char text[255];
     ui::getText(ui::findControl(pane, labelId), text, sizeof text);
@@ -35,7 +31,7 @@ bool labelReadsBravo(ui::WindowHandle pane, int labelId) {
 // case folding; expected answers are folded but not trimmed.
 bool questionSolved(const QuizState& quiz, ui::WindowHandle pane, const QuestionEntry& entry,
                     int q) {
-    const int answers = answersOf(quiz);
+    const int answers = answerCount(quiz);
     int right = 0;
     for (int k = 1; k <= answers; ++k) {
         char expected[textCapacity];
@@ -83,7 +79,7 @@ void reveal(const QuizState& quiz, ui::WindowHandle pane, int question) {
 void revealAllComments(QuizState& quiz, ui::WindowHandle pane) {
     if (quiz.commentsRevealed != 0)
         return;
-    const int labels = quiz.questionCount * answersOf(quiz);
+    const int labels = quiz.questionCount * answerCount(quiz);
     for (int i = 1; i <= labels; ++i) {
         if (!labelReadsBravo(pane, answerEditBase + resultLabelOffset + i))
             return;
@@ -100,7 +96,7 @@ void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
     char previous[textCapacity];
     ui::getText(label, previous, sizeof previous);
 
-    const int answers = answersOf(quiz);
+    const int answers = answerCount(quiz);
     const int q = answers == 2 ? (editId - 3999) / 2 - 1 : editId - 4001;
     QuestionEntry* entry = questionAt(quiz, q);
     const char* expected = "";
@@ -128,7 +124,7 @@ void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
 }
 
 void updateScore(QuizState& quiz, ui::WindowHandle pane) {
-    const int answers = answersOf(quiz);
+    const int answers = answerCount(quiz);
     int score = 0;
     for (int question = 1; question <= quiz.questionCount; ++question) {
         int right = 0;

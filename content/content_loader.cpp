@@ -31,6 +31,11 @@ constexpr size_t questionCountByte = 2;
 constexpr size_t answersPerQuestionByte = 3;
 constexpr size_t quizTextsStart = 4;
 
+// The modes a record may hold: quiz modes 0 (list) to 3 (video clips), reveal
+// modes 0 to 5.
+constexpr int lastQuizMode = 3;
+constexpr int lastRevealMode = 5;
+
 // Reveal modes that carry texts in the quiz record.
 constexpr int revealComment = 2;
 constexpr int revealCommentAndPicture = 3; // a comment, then a text that is skipped
@@ -179,6 +184,11 @@ bool parseQuizRecord(const DecodedPackage& package, QuizRecord& record) {
     record.answersPerQuestion = reader.data[answersPerQuestionByte];
     if (record.questionCount > maxQuestions)
         return false;
+    // A mode the player has no layout for builds no field, and a save would
+    // then blank the answers of the quiz it was made for.
+    if (record.quizMode < 0 || record.quizMode > lastQuizMode ||
+        (record.answersPerQuestion != 1 && record.answersPerQuestion != 2))
+        return false;
     reader.position = quizTextsStart;
     char* headerTexts[] = {record.title, record.author, record.explanation, record.columnLabel1,
                            record.columnLabel2};
@@ -199,6 +209,8 @@ bool parseQuizRecord(const DecodedPackage& package, QuizRecord& record) {
     if (!readByte(reader, revealMode))
         return false;
     record.revealMode = revealMode;
+    if (revealMode > lastRevealMode)
+        return false;
     if (revealMode == revealComment || revealMode == revealCommentAndPicture ||
         revealMode == revealAllComments) {
         for (int j = 0; j < record.questionCount; ++j) {

@@ -37,9 +37,26 @@ bool readFile(const char* name, std::unique_ptr<uint8_t[]>& contents, size_t& si
     return true;
 }
 
+// Where the line holding position p ends: past its carriage return and the
+// line feed that follows (the reader's rule: anything between them is
+// dropped), or past the end of the file.
+size_t endOfLine(const uint8_t* bytes, size_t size, size_t p) {
+    while (p < size && bytes[p] != carriageReturn)
+        ++p;
+    while (p < size && bytes[p] != lineFeed)
+        ++p;
+    return p + 1;
+}
+
+ProgressNaming hostNaming() {
+    return programNamesCarryExtensions() ? ProgressNaming::ReplaceExtension
+                                         : ProgressNaming::AppendExtension;
+}
+
 } // namespace
 
-bool progressFileNameFor(const char* programPath, char* buffer, int capacity) {
+bool progressFileNameFor(const char* programPath, ProgressNaming naming, char* buffer,
+                         int capacity) {
     if (!programPath || capacity <= 0)
         return false;
     const char* name = programPath;
@@ -52,8 +69,9 @@ bool progressFileNameFor(const char* programPath, char* buffer, int capacity) {
         return false;
     // Only a real extension is replaced: on systems whose programs have
     // none, cutting three characters would garble the name.
-    bool hasExtension =
-        length > static_cast<size_t>(extensionLength) && name[length - extensionLength - 1] == '.';
+    bool hasExtension = naming == ProgressNaming::ReplaceExtension &&
+                        length > static_cast<size_t>(extensionLength) &&
+                        name[length - extensionLength - 1] == '.';
     size_t stem = hasExtension ? length - extensionLength : length;
     size_t total = hasExtension ? length : length + 1 + extensionLength;
     if (total >= static_cast<size_t>(capacity))
@@ -70,15 +88,18 @@ bool progressFileName(char* buffer, int capacity) {
     char path[modulePathCapacity];
     if (moduleFileName(path, modulePathCapacity) == 0)
         return false;
-    return progressFileNameFor(path, buffer, capacity);
+    return progressFileNameFor(path, hostNaming(), buffer, capacity);
 }
 
-void saveProgress(const QuizState& state) {
+bool saveProgress(const QuizState& state) {
+    const int lines = answerCount(state) * state.questionCount;
+    // Nothing to save, and whatever the file holds belongs to some quiz.
+    if (lines <= 0)
+        return true;
     char name[modulePathCapacity];
     if (!progressFileName(name, modulePathCapacity))
-        return;
+        return false;
     std::string contents;
-    int lines = state.answersPerQuestion * state.questionCount;
     for (int i = 0; i < lines; ++i) {
         char text[savedLineLength + 1] = {};
         ui::WindowHandle edit = ui::findControl(state.questionPane, firstAnswerEditId + i);
@@ -87,7 +108,37 @@ void saveProgress(const QuizState& state) {
             contents.append(text, static_cast<size_t>(length));
         contents += lineEnd;
     }
-    replaceFileContents(name, reinterpret_cast<const uint8_t*>(contents.data()), contents.size());
+    contents += state.progressKept;
+    return replaceFileContents(name, reinterpret_cast<const uint8_t*>(contents.data()),
+                               contents.size());
+}
+
+namespace {
+
+// "Les réponses n'ont pas pu être enregistrées dans NAME."
+std::string saveFailureText() {
+    char name[modulePathCapacity] = "";
+    progressFileName(name, modulePathCapacity);
+    return std::string("Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9""es dans ") + name + ".";
+}
+
+constexpr const char* saveFailureCaption = "Zorbe";
+constexpr const char* closeAnywayQuestion = "Fermer sans enregistrer ?";
+
+} // namespace
+
+bool saveProgressTellingFailure(const QuizState& state) {
+    if (saveProgress(state))
+        return true;
+    ui::messageBox(saveFailureText().c_str(), saveFailureCaption, ui::MessageIcon::Error);
+    return false;
+}
+
+bool saveProgressBeforeClosing(const QuizState& state) {
+    if (saveProgress(state))
+        return true;
+    std::string question = saveFailureText() + "\n" + closeAnywayQuestion;
+    return ui::askYesNo(question.c_str(), saveFailureCaption, ui::MessageIcon::Warning);
 }
 
 void openProgress(ProgressReader& reader) {
@@ -97,6 +148,17 @@ void openProgress(ProgressReader& reader) {
     char name[modulePathCapacity];
     if (!progressFileName(name, modulePathCapacity))
         return;
+    // Where programs once had their extension replaced too (quiz.run gave
+    // quiz.txt), a player finding no file of its own reads that one; it saves
+    // under its own name and never changes the old file, which another
+    // player may still use.
+    char path[modulePathCapacity];
+    char older[modulePathCapacity];
+    if (hostNaming() == ProgressNaming::AppendExtension && !pathExists(name) &&
+        moduleFileName(path, modulePathCapacity) != 0 &&
+        progressFileNameFor(path, ProgressNaming::ReplaceExtension, older, modulePathCapacity) &&
+        pathExists(older))
+        std::memcpy(name, older, std::strlen(older) + 1);
     if (!readFile(name, reader.contents, reader.size)) {
         reader.contents.reset();
         reader.size = 0;
@@ -112,13 +174,19 @@ void readProgressLine(ProgressReader& reader, char line[progressLineLength + 1])
         line[copied++] = static_cast<char>(bytes[p++]);
     line[copied] = '\0';
     // The rest of a line longer than an edit accepts is dropped.
-    while (p < size && bytes[p] != carriageReturn)
-        ++p;
-    while (p < size && bytes[p] != lineFeed)
-        ++p;
-    if (p <= size)
-        ++p;
-    reader.position = p;
+    reader.position = endOfLine(bytes, size, p);
+}
+
+void keepUnsavedLines(QuizState& state, const ProgressReader& reader) {
+    state.progressKept.clear();
+    const uint8_t* bytes = reader.contents.get();
+    size_t size = bytes ? reader.size : 0;
+    size_t p = 0;
+    const int saved = answerCount(state) * state.questionCount;
+    for (int i = 0; i < saved && p < size; ++i)
+        p = endOfLine(bytes, size, p);
+    if (p < size)
+        state.progressKept.assign(reinterpret_cast<const char*>(bytes + p), size - p);
 }
 
 void closeProgress(ProgressReader& reader) {

@@ -16,20 +16,41 @@ constexpr int savedLineLength = textCapacity - 1;
 // Identifier of the first answer edit; line i holds edit firstAnswerEditId + i - 1.
 constexpr int firstAnswerEditId = 4001;
 
-// The file name for a program file name: its directory dropped, and the last
-// three characters replaced by "txt" when the name ends in a dot and three
-// characters (Test.exe gives Test.txt), ".txt" appended otherwise (names
-// without an extension). False when there is no name or it does not fit.
-bool progressFileNameFor(const char* programPath, char* buffer, int capacity);
+// How a program's name becomes its progress file's name.
+enum class ProgressNaming {
+    // Windows: the last three characters replaced by "txt" when the name
+    // ends in a dot and three characters (Test.exe gives Test.txt), ".txt"
+    // appended otherwise.
+    ReplaceExtension,
+    // Linux, where programs need no extension: ".txt" always appended, so
+    // that quiz.001 and quiz.002 keep apart (quiz.001.txt, quiz.002.txt).
+    AppendExtension,
+};
 
-// The same for the running program.
+// The file name for a program file name, its directory dropped. False when
+// there is no name or it does not fit.
+bool progressFileNameFor(const char* programPath, ProgressNaming naming, char* buffer,
+                         int capacity);
+
+// The same for the running program, by its platform's naming.
 bool progressFileName(char* buffer, int capacity);
 
 // Writes one line per answer edit of the question pane, in identifier order
-// (answersPerQuestion × questionCount lines, each ended by CR LF; an edit
-// that does not exist gives an empty line). The old file is replaced only
-// once the new one is completely written. Failures are silent.
-void saveProgress(const QuizState& state);
+// (answerCount × questionCount lines, each ended by CR LF; an edit that
+// does not exist gives an empty line), then the lines of the file read at
+// start-up beyond those (see keepUnsavedLines). The old file is replaced
+// only once the new one is completely written, and keeps its permissions;
+// a file the player may not write is left alone. A quiz without questions
+// saves nothing and leaves the file as it was. False when the answers could
+// not be written.
+bool saveProgress(const QuizState& state);
+
+// The saves the player asks for ("Sauver", F2): a failure is told in a
+// message box. Returns what saveProgress returned.
+bool saveProgressTellingFailure(const QuizState& state);
+// The save as the main window closes: when it fails, the player is asked
+// whether to close without saving. True when the window may close.
+bool saveProgressBeforeClosing(const QuizState& state);
 
 // Reading the file back while the answer edits are created.
 struct ProgressReader {
@@ -51,5 +72,11 @@ void openProgress(ProgressReader& reader);
 // Lines end at a carriage return; the rest of a longer line and everything
 // up to the next line feed is skipped.
 void readProgressLine(ProgressReader& reader, char line[progressLineLength + 1]);
+
+// Keeps in state the lines of the file the reader holds beyond the
+// answerCount × questionCount lines a save writes, as they were read: a
+// player that shows fewer fields than the file has lines (another quiz's
+// file, or a damaged player showing the sample quiz) must not lose them.
+void keepUnsavedLines(QuizState& state, const ProgressReader& reader);
 
 void closeProgress(ProgressReader& reader);

@@ -117,6 +117,10 @@ void appendQuestion(QuizState& state, const char* answer1, const char* answer2,
     state.lastQuestion = entry;
 }
 
+int answerCount(const QuizState& state) {
+    return state.answersPerQuestion == 2 ? 2 : 1;
+}
+
 QuestionEntry* questionAt(const QuizState& state, int position) {
     QuestionEntry* entry = state.firstQuestion;
     for (int index = 0; entry && entry->next && index < position; ++index)

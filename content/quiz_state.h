@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 
 #include <cstdint>
+#include <string>
 
 // Sizes of the record's text fields, terminating zero included.
 constexpr int textCapacity = 260;      // titles, answers, questions, comments, codes
@@ -73,7 +74,14 @@ struct QuizState {
     char footerText[footerTextCapacity] = {};
     QuestionEntry* firstQuestion = nullptr;
     QuestionEntry* lastQuestion = nullptr;
+    // The progress file's lines beyond those this quiz saves, as read at
+    // start-up: every save writes them back after its own.
+    std::string progressKept;
 };
+
+// Answer fields per question: 2 for a quiz of two answers, else 1. The
+// question pane, the judge, F1 and the progress file all count with it.
+int answerCount(const QuizState& state);
 
 // Links a new entry with copies of the three texts (each cut to its field)
 // after the last one. An entry that cannot be allocated is left out without

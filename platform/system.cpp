@@ -8,6 +8,8 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,9 +28,6 @@ int copyPath(const char* path, size_t length, char* buffer, int capacity) {
     return static_cast<int>(length);
 }
 
-// Attempts at finding an unused name for the new file before giving up.
-constexpr int temporaryNameAttempts = 100;
-
 // The step at which tests make replacements fail; replaceStepNone in the
 // program.
 int failingStep = replaceStepNone;
@@ -38,30 +37,62 @@ size_t bytesBeforeFailure(size_t size) {
     return failingStep == replaceStepWrite ? size / 2 : size;
 }
 
-std::string temporaryName(const char* path, int attempt) {
-#ifdef _WIN32
-    unsigned long process = GetCurrentProcessId();
-#else
-    unsigned long process = static_cast<unsigned long>(getpid());
-#endif
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%lu-%d.new", process, attempt);
-    return std::string(path) + suffix;
+// The folder part of path, with its separator ("" for the current folder).
+std::string folderOf(const char* path) {
+    const char* end = path;
+    for (const char* c = path; *c; ++c) {
+        if (*c == '/' || *c == '\\')
+            end = c + 1;
+    }
+    return std::string(path, static_cast<size_t>(end - path));
 }
 
+// New files are written under a short name of the process's own, whatever
+// the length of the name they replace: .zorbe-PID.tmp.
+constexpr const char* temporaryPrefix = ".zorbe-";
+constexpr const char* temporarySuffix = ".tmp";
+
+unsigned long currentProcess() {
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+std::string temporaryNameIn(const std::string& folder) {
+    return folder + temporaryPrefix + std::to_string(currentProcess()) + temporarySuffix;
+}
+
+// The process a temporary file's name belongs to; false for other names.
+bool processOfTemporary(const char* name, unsigned long& process) {
+    const size_t prefix = std::strlen(temporaryPrefix);
+    const size_t suffix = std::strlen(temporarySuffix);
+    const size_t length = std::strlen(name);
+    if (length <= prefix + suffix || std::strncmp(name, temporaryPrefix, prefix) != 0 ||
+        std::strcmp(name + length - suffix, temporarySuffix) != 0 || length - prefix - suffix > 10)
+        return false;
+    process = 0;
+    for (size_t i = prefix; i < length - suffix; ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+        process = process * 10 + static_cast<unsigned long>(name[i] - '0');
+    }
+    return true;
+}
+
+// What stands under the name a replacement writes to.
+struct Target {
+    bool exists = false;
+    unsigned permissions = 0; // the file's mode bits (POSIX) or attributes (Windows)
+};
+
+// How making the new file went.
+enum class Made { Written, FolderClosed, Failed };
+
 #ifdef _WIN32
 
-bool writeNewFile(const std::string& name, const uint8_t* data, size_t size, bool& nameTaken) {
-    nameTaken = false;
-    if (failingStep == replaceStepCreate)
-        return false;
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-        return false;
-    }
+bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
     const bool failWrite = failingStep == replaceStepWrite;
     size = bytesBeforeFailure(size);
     bool written = true;
@@ -72,17 +103,72 @@ bool writeNewFile(const std::string& name, const uint8_t* data, size_t size, boo
         data += chunk;
         size -= chunk;
     }
-    written = written && !failWrite && failingStep != replaceStepFlush && FlushFileBuffers(file);
+    return written && !failWrite && failingStep != replaceStepFlush && FlushFileBuffers(file);
+}
+
+// False for a file the program may not write: the read-only attribute.
+bool inspectTarget(const char* path, Target& target) {
+    DWORD attributes = GetFileAttributesA(path);
+    target.exists = attributes != INVALID_FILE_ATTRIBUTES;
+    target.permissions = target.exists ? attributes : 0;
+    return !target.exists || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+Made writeNewFile(const std::string& name, const uint8_t* data, size_t size, const Target*) {
+    if (failingStep == replaceStepCreate)
+        return Made::Failed;
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_ACCESS_DENIED ? Made::FolderClosed : Made::Failed;
+    bool written = writeAll(file, data, size);
     CloseHandle(file);
     if (!written)
         DeleteFileA(name.c_str());
+    return written ? Made::Written : Made::Failed;
+}
+
+// The replaced file's attributes stay with the name.
+bool moveOver(const std::string& from, const char* to, const Target& target) {
+    if (failingStep == replaceStepRename)
+        return false;
+    if (target.exists)
+        return ReplaceFileA(to, from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr);
+    return MoveFileExA(from.c_str(), to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool written = writeAll(file, data, size);
+    CloseHandle(file);
     return written;
 }
 
-bool moveOver(const std::string& from, const char* to) {
-    if (failingStep == replaceStepRename)
-        return false;
-    return MoveFileExA(from.c_str(), to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+bool processRuns(unsigned long process) {
+    HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process));
+    if (handle == nullptr)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD state = WaitForSingleObject(handle, 0);
+    CloseHandle(handle);
+    return state == WAIT_TIMEOUT;
+}
+
+void sweepTemporaries(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        unsigned long process = 0;
+        if (processOfTemporary(found.cFileName, process) && process != currentProcess() &&
+            !processRuns(process))
+            DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 void removeFile(const std::string& name) {
@@ -113,17 +199,8 @@ bool readPlainFile(const char* path, size_t limit, std::vector<uint8_t>& bytes) 
 
 #else
 
-bool writeNewFile(const std::string& name, const uint8_t* data, size_t size, bool& nameTaken) {
-    nameTaken = false;
-    if (failingStep == replaceStepCreate)
-        return false;
-    // The usual permissions of a new file (0666 less the umask), as a file
-    // created in place would have.
-    int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (file < 0) {
-        nameTaken = errno == EEXIST;
-        return false;
-    }
+// Writes and closes; the bytes must be on disk before they replace others.
+bool writeAll(int file, const uint8_t* data, size_t size) {
     const bool failWrite = failingStep == replaceStepWrite;
     size = bytesBeforeFailure(size);
     bool written = true;
@@ -137,18 +214,64 @@ bool writeNewFile(const std::string& name, const uint8_t* data, size_t size, boo
             size -= static_cast<size_t>(done);
         }
     }
-    // The new contents must be on disk before they replace the old ones.
     written = written && !failWrite && failingStep != replaceStepFlush && fsync(file) == 0;
-    written = close(file) == 0 && written;
-    if (!written)
-        unlink(name.c_str());
-    return written;
+    return close(file) == 0 && written;
 }
 
-bool moveOver(const std::string& from, const char* to) {
+// False for a file the program may not write (read-only, another user's).
+bool inspectTarget(const char* path, Target& target) {
+    struct stat status;
+    target.exists = lstat(path, &status) == 0;
+    if (!target.exists)
+        return true;
+    target.permissions = status.st_mode & 07777;
+    return S_ISDIR(status.st_mode) || access(path, W_OK) == 0;
+}
+
+Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
+                  const Target* replaced) {
+    if (failingStep == replaceStepCreate)
+        return Made::Failed;
+    // A new file has the usual permissions (0666 less the umask), as a file
+    // created in place would; one that replaces another takes its bits.
+    int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    replaced && replaced->exists ? 0600 : 0666);
+    if (file < 0)
+        return errno == EACCES || errno == EPERM ? Made::FolderClosed : Made::Failed;
+    bool kept = !(replaced && replaced->exists) ||
+                fchmod(file, static_cast<mode_t>(replaced->permissions)) == 0;
+    bool written = writeAll(file, data, size) && kept;
+    if (!written)
+        unlink(name.c_str());
+    return written ? Made::Written : Made::Failed;
+}
+
+bool moveOver(const std::string& from, const char* to, const Target&) {
     if (failingStep == replaceStepRename)
         return false;
     return rename(from.c_str(), to) == 0;
+}
+
+bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
+    int file = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    return file >= 0 && writeAll(file, data, size);
+}
+
+bool processRuns(unsigned long process) {
+    return kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+}
+
+void sweepTemporaries(const std::string& folder) {
+    DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        unsigned long process = 0;
+        if (processOfTemporary(entry->d_name, process) && process != currentProcess() &&
+            !processRuns(process))
+            unlink((folder + entry->d_name).c_str());
+    }
+    closedir(listing);
 }
 
 void removeFile(const std::string& name) {
@@ -221,8 +344,7 @@ bool writeFreshFile(const char* path, const uint8_t* data, size_t size) {
 #else
     unlink(path);
 #endif
-    bool nameTaken = false;
-    return writeNewFile(path, data, size, nameTaken);
+    return writeNewFile(path, data, size, nullptr) == Made::Written;
 }
 
 bool replaceFileContents(const char* path, const uint8_t* data, size_t size) {
@@ -231,20 +353,45 @@ bool replaceFileContents(const char* path, const uint8_t* data, size_t size) {
     static const uint8_t nothing = 0;
     if (!data)
         data = &nothing;
-    for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
-        std::string name = temporaryName(path, attempt);
-        bool nameTaken = false;
-        if (!writeNewFile(name, data, size, nameTaken)) {
-            if (nameTaken)
-                continue;
-            return false;
-        }
-        if (moveOver(name, path))
-            return true;
+    Target target;
+    if (!inspectTarget(path, target))
+        return false;
+    const std::string folder = folderOf(path);
+    const std::string name = temporaryNameIn(folder);
+    // A file under this process's name can only be left from a save killed
+    // in an earlier process of the same number.
+    removeFile(name);
+    switch (writeNewFile(name, data, size, &target)) {
+    case Made::Written: break;
+    case Made::FolderClosed:
+        // No new file can be made here: the file itself is written over, as
+        // long as it may be.
+        return target.exists && rewriteInPlace(path, data, size);
+    case Made::Failed: return false;
+    }
+    if (!moveOver(name, path, target)) {
         removeFile(name);
         return false;
     }
+    sweepTemporaries(folder);
+    return true;
+}
+
+bool programNamesCarryExtensions() {
+#ifdef _WIN32
+    return true;
+#else
     return false;
+#endif
+}
+
+bool pathExists(const char* path) {
+#ifdef _WIN32
+    return path != nullptr && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+#else
+    struct stat status;
+    return path != nullptr && lstat(path, &status) == 0;
+#endif
 }
 
 bool readFileContents(const char* path, size_t limit, std::vector<uint8_t>& bytes) {

@@ -15,10 +15,23 @@ int moduleFileName(char* buffer, int capacity);
 // one. The text is copied.
 void overrideModuleFileName(const char* path);
 
+// Whether the platform's programs carry an extension in their file name
+// (Windows: Quiz.exe) or need none (Linux).
+bool programNamesCarryExtensions();
+
+// Whether anything stands under path (a file, a folder, a link).
+bool pathExists(const char* path);
+
 // Replaces the file at path by size bytes without ever leaving it half
-// written: the bytes go to a new file in the same directory, which then takes
-// the old one's place. False when anything fails; the old file is then
-// untouched and the new one removed.
+// written: the bytes go to a new file in the same directory, named
+// .zorbe-PID.tmp, which then takes the old one's place with the old one's
+// permissions (on Windows, its attributes). A file the program may not
+// write (read-only, another user's) is left alone: false. In a folder where
+// no new file can be made, a file the program may write is rewritten in
+// place instead. After a replacement, the temporary files left in that
+// folder by programs no longer running (killed while saving) are removed.
+// False when anything fails; the old file is then untouched and the new
+// one removed.
 bool replaceFileContents(const char* path, const uint8_t* data, size_t size);
 
 // Writes size bytes to a file made afresh under path: whatever stood there

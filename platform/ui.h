@@ -305,9 +305,11 @@ void postQuit(int exitCode);
 
 // --- Shell services -------------------------------------------------------
 
-enum class MessageIcon { None, Information, Error };
+enum class MessageIcon { None, Information, Warning, Error };
 // A message box without an owner window and with an OK button.
 void messageBox(const char* text, const char* caption, MessageIcon icon = MessageIcon::None);
+// The same with Yes and No buttons; true when the user answers Yes.
+bool askYesNo(const char* text, const char* caption, MessageIcon icon);
 // Opens text with the desktop's default handler (the verb "open").
 void openWithShell(const char* text);
 

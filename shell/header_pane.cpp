@@ -130,7 +130,7 @@ ui::Result headerPaneProc(ui::WindowHandle pane, const ui::Event& event) {
             return 0;
         switch (event.id) {
         case headerLinkId: ui::openWithShell(quiz->linkText); return 0;
-        case headerSaveId: saveProgress(*quiz); return 0;
+        case headerSaveId: saveProgressTellingFailure(*quiz); return 0;
         case headerHideId: applyHideSolved(*quiz); return 0;
         default: return 0;
         }

@@ -208,7 +208,7 @@ void shiftBlock(const QuizState& quiz, BlockShift kind, int amount, int sign, in
     moveControlBy(ui::findControl(pane, first), move);
     moveControlBy(ui::findControl(pane, first + resultLabelOffset), move);
     moveControlBy(ui::findControl(pane, numberLabelId(quiz, question)), move);
-    if (quiz.answersPerQuestion == 2) {
+    if (answerCount(quiz) == 2) {
         int second = answerEditId(quiz, question, 2);
         moveControlBy(ui::findControl(pane, second), move);
         moveControlBy(ui::findControl(pane, second + resultLabelOffset), move);

@@ -43,10 +43,6 @@ struct PaneBuild {
     int rowHeight = 0;
 };
 
-int answersOf(const QuizState& quiz) {
-    return quiz.answersPerQuestion == 2 ? 2 : 1;
-}
-
 ui::WindowHandle addControl(ui::WindowHandle pane, ui::ControlKind kind, int id, const char* text,
                             uint32_t styleBits, int x, int y, int width, int height) {
     return ui::createControl(pane, kind, id, text, shown | styleBits, x, y, width, height);
@@ -114,7 +110,7 @@ void loadRowPictures(PaneBuild& build, int firstQuestion) {
 // this block, its clip window the last thing built.
 bool buildGridBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, int question) {
     const QuestionEntry* entry = questionAt(quiz, question - 1);
-    const int answers = answersOf(quiz);
+    const int answers = answerCount(quiz);
     const int column = (question - 1) % 3;
     const int row = (question - 1) / 3;
     const int x0 = gridColumnWidth * column + (answers == 2 ? 106 : 46);
@@ -261,13 +257,14 @@ void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
                 break;
         }
     }
-    quiz.contentWidth += answersOf(quiz) == 2 ? 80 : 20;
+    quiz.contentWidth += answerCount(quiz) == 2 ? 80 : 20;
 
     // Pictures of a last row beyond the questions were never placed.
     for (ui::BitmapHandle& unused : build.rowPictures) {
         ui::deleteBitmap(unused);
         unused = nullptr;
     }
+    keepUnsavedLines(quiz, build.progress);
     closeProgress(build.progress);
     updateScrollRanges(quiz, pane);
 }
@@ -275,7 +272,7 @@ void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
 // The label colours: the pane's own labels on the quiz background, in a
 // text colour that stays readable on it; result labels by their feedback.
 ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const ui::Event& event) {
-    const int edits = answersOf(quiz) * quiz.questionCount;
+    const int edits = answerCount(quiz) * quiz.questionCount;
     const int id = event.id;
     ui::ColourReply& reply = *event.colour;
     if ((id >= numberLabelBase && id <= numberLabelBase + 240 + edits) || id == columnLabelId ||
@@ -342,13 +339,13 @@ int numberLabelId(const QuizState& quiz, int question) {
 int answerEditId(const QuizState& quiz, int question, int answer) {
     if (quiz.quizMode == 0)
         return answerEditBase + question;
-    return answerEditBase + answersOf(quiz) * (question - 1) + answer;
+    return answerEditBase + answerCount(quiz) * (question - 1) + answer;
 }
 
 int questionOfAnswerEdit(const QuizState& quiz, int editId) {
     if (quiz.quizMode == 0)
         return editId - answerEditBase;
-    return (editId - answerEditBase - 1) / answersOf(quiz) + 1;
+    return (editId - answerEditBase - 1) / answerCount(quiz) + 1;
 }
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {

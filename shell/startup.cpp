@@ -57,8 +57,10 @@ ui::Result mainWindowProc(ui::WindowHandle window, const ui::Event& event) {
         return 0;
     case ui::EventKind::Close:
         // The answer edits still exist here: save before the pane goes. The
-        // main window itself stays until the process ends.
-        saveProgress(*quiz);
+        // main window itself stays until the process ends. A player whose
+        // answers could not be saved may keep the window, and the answers.
+        if (!saveProgressBeforeClosing(*quiz))
+            return 0;
         [[fallthrough]];
     case ui::EventKind::Destroy:
         ui::destroyWindow(quiz->questionPane);

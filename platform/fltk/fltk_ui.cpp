@@ -1283,6 +1283,13 @@ void messageBox(const char* text, const char* caption, MessageIcon) {
     fl_message("%s", codepage::toUtf8(text).c_str());
 }
 
+bool askYesNo(const char* text, const char* caption, MessageIcon) {
+    std::string title = codepage::toUtf8(caption);
+    fl_message_title(title.c_str());
+    // fl_choice numbers its buttons from the left: No, then Yes.
+    return fl_choice("%s", "Non", "Oui", nullptr, codepage::toUtf8(text).c_str()) == 1;
+}
+
 void openWithShell(const char* text) {
     char message[256];
     fl_open_uri(codepage::toUtf8(text).c_str(), message, sizeof message);

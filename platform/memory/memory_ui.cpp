@@ -78,6 +78,7 @@ struct MemoryDesktop {
     Rect desktop{0, 0, 1280, 1024};
     bool quit = false;
     int exitCode = 0;
+    bool answerYes = true; // what askYesNo answers
     long topStacking = 0;    // above every window made
     long bottomStacking = 0; // below every window made
 };
@@ -550,6 +551,11 @@ void messageBox(const char* text, const char* caption, MessageIcon icon) {
     desk().messages.push_back({text, caption, icon});
 }
 
+bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
+    desk().messages.push_back({text, caption, icon, true});
+    return desk().answerYes;
+}
+
 void openWithShell(const char* text) { desk().links.push_back(text); }
 
 } // namespace ui
@@ -570,6 +576,7 @@ void reset() {
 }
 
 const std::vector<MessageRecord>& messages() { return desk().messages; }
+void answerQuestionsWith(bool yes) { desk().answerYes = yes; }
 const std::vector<std::string>& openedLinks() { return desk().links; }
 int liveFonts() { return static_cast<int>(desk().fonts.size()); }
 int liveBrushes() { return static_cast<int>(desk().brushes.size()); }

@@ -23,6 +23,7 @@ struct MessageRecord {
     std::string text;
     std::string caption;
     ui::MessageIcon icon;
+    bool yesNo = false; // asked with askYesNo
 };
 
 // Ends every window, silently as at the end of a process, and forgets classes, messages, links,
@@ -31,6 +32,8 @@ struct MessageRecord {
 void reset();
 
 const std::vector<MessageRecord>& messages();
+// What askYesNo answers from now on (Yes until told otherwise).
+void answerQuestionsWith(bool yes);
 const std::vector<std::string>& openedLinks();
 
 // Objects created and not yet deleted.

@@ -866,9 +866,22 @@ void messageBox(const char* text, const char* caption, MessageIcon icon) {
     UINT type = MB_OK;
     if (icon == MessageIcon::Information)
         type |= MB_ICONINFORMATION;
+    else if (icon == MessageIcon::Warning)
+        type |= MB_ICONWARNING;
     else if (icon == MessageIcon::Error)
         type |= MB_ICONERROR;
     MessageBoxA(nullptr, text, caption, type);
+}
+
+bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
+    UINT type = MB_YESNO;
+    if (icon == MessageIcon::Information)
+        type |= MB_ICONINFORMATION;
+    else if (icon == MessageIcon::Warning)
+        type |= MB_ICONWARNING;
+    else if (icon == MessageIcon::Error)
+        type |= MB_ICONERROR;
+    return MessageBoxA(nullptr, text, caption, type) == IDYES;
 }
 
 void openWithShell(const char* text) {

@@ -216,7 +216,6 @@ TEST_F(LoaderTest, RevealModesDecideTheTextsAfterTheQuestions) {
         {3, "premier|image1|second|image2|", "premier", "second"},
         {4, "premier|second|", "premier", "second"},
         {5, "", "", ""},
-        {9, "", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.revealMode);
@@ -264,12 +263,6 @@ TEST_F(LoaderTest, RecordLayoutsAreReadAsStored) {
          1,
          {"", "", ""},
          ""},
-        {"mode and count bytes as stored",
-         head(0, 1, 3) + fiveTexts + "A|Q|" + bytes({0, 1, 1, 1}),
-         -1,
-         3,
-         {"A", "", "Q"},
-         "Auteur"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,6 +434,18 @@ TEST_F(LoaderTest, RecordsThatDoNotFitAreRefused) {
         {"skipped text missing",
          head(1, 1, 1) + fiveTexts + "R|Q|" + bytes({3}) + "C|" + bytes({1, 1, 1}), false},
         {"colour cut short", head(1, 1, 1) + fiveTexts + "R|Q|" + bytes({0, 1, 1}), false},
+        // Modes the player has no layout for: a save would blank the
+        // answers of the quiz the record was made for.
+        {"video clips", head(4, 1, 1) + fiveTexts + "R|Q|" + bytes({0, 1, 1, 1}), true},
+        {"quiz mode byte 0", head(0, 1, 1) + fiveTexts + "R|Q|" + bytes({0, 1, 1, 1}), false},
+        {"quiz mode byte 5", head(5, 1, 1) + fiveTexts + "R|Q|" + bytes({0, 1, 1, 1}), false},
+        {"no answer a question", head(1, 1, 0) + fiveTexts + "R|Q|" + bytes({0, 1, 1, 1}), false},
+        {"three answers a question", head(1, 1, 3) + fiveTexts + "R|Q|" + bytes({0, 1, 1, 1}),
+         false},
+        {"255 answers a question", head(1, 1, 255) + fiveTexts + "R|Q|" + bytes({0, 1, 1, 1}),
+         false},
+        {"reveal mode 5", head(1, 1, 1) + fiveTexts + "R|Q|" + bytes({5, 1, 1, 1}), true},
+        {"reveal mode 6", head(1, 1, 1) + fiveTexts + "R|Q|" + bytes({6, 1, 1, 1}), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

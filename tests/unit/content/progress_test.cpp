@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -22,45 +24,56 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ProgressFileName, ReplacesAnExtensionOrAppendsOne) {
+TEST(ProgressFileName, WindowsReplacesAnExtensionAndLinuxAppendsOne) {
     const struct {
         const char* program;
-        const char* expected; // null: no name can be made
+        const char* windows; // null: no name can be made
+        const char* linux;
     } cases[] = {
-        {"C:\\Jeux\\Test.exe", "Test.txt"},
-        {"C:\\Jeux\\TEST.EXE", "TEST.txt"},
-        {"/usr/local/bin/zorbe-demo", "zorbe-demo.txt"},
-        {"/opt/quiz/zorbe.v2/player", "player.txt"},
-        {"relative/Quiz.bin", "Quiz.txt"},
-        {"mixed\\dir/Quiz.exe", "Quiz.txt"},
-        {"/games/a.b", "a.b.txt"},
-        {"/games/.exe", ".txt"},
-        {"Zorbe.exe", "Zorbe.txt"},
-        {"/games/", nullptr},
-        {"", nullptr},
+        {"C:\\Jeux\\Test.exe", "Test.txt", "Test.exe.txt"},
+        {"C:\\Jeux\\TEST.EXE", "TEST.txt", "TEST.EXE.txt"},
+        {"/usr/local/bin/zorbe-demo", "zorbe-demo.txt", "zorbe-demo.txt"},
+        {"/opt/quiz/zorbe.v2/player", "player.txt", "player.txt"},
+        {"relative/Quiz.bin", "Quiz.txt", "Quiz.bin.txt"},
+        {"mixed\\dir/Quiz.exe", "Quiz.txt", "Quiz.exe.txt"},
+        {"/games/quiz.001", "quiz.txt", "quiz.001.txt"},
+        {"/games/quiz.002", "quiz.txt", "quiz.002.txt"},
+        {"/games/a.b", "a.b.txt", "a.b.txt"},
+        {"/games/.exe", ".txt", ".exe.txt"},
+        {"/games/", nullptr, nullptr},
+        {"", nullptr, nullptr},
     };
     for (const auto& c : cases) {
-        char name[64] = "unchanged";
-        bool made = progressFileNameFor(c.program, name, sizeof name);
-        EXPECT_EQ(made, c.expected != nullptr) << c.program;
-        if (c.expected) {
-            EXPECT_STREQ(name, c.expected) << c.program;
+        const std::pair<ProgressNaming, const char*> namings[] = {
+            {ProgressNaming::ReplaceExtension, c.windows},
+            {ProgressNaming::AppendExtension, c.linux}};
+        for (const auto& [naming, expected] : namings) {
+            char name[64] = "unchanged";
+            bool made = progressFileNameFor(c.program, naming, name, sizeof name);
+            EXPECT_EQ(made, expected != nullptr) << c.program;
+            if (expected) {
+                EXPECT_STREQ(name, expected) << c.program;
+            }
         }
     }
 }
 
 TEST(ProgressFileName, StaysWithinItsBuffer) {
     char name[9];
-    EXPECT_TRUE(progressFileNameFor("/x/abcd.exe", name, sizeof name));
+    const ProgressNaming windows = ProgressNaming::ReplaceExtension;
+    EXPECT_TRUE(progressFileNameFor("/x/abcd.exe", windows, name, sizeof name));
     EXPECT_STREQ(name, "abcd.txt");
-    EXPECT_FALSE(progressFileNameFor("/x/abcde.exe", name, sizeof name));
-    EXPECT_FALSE(progressFileNameFor("/x/abcde", name, sizeof name)); // abcde.txt needs 10
+    EXPECT_FALSE(progressFileNameFor("/x/abcde.exe", windows, name, sizeof name));
+    EXPECT_FALSE(progressFileNameFor("/x/abcde", windows, name, sizeof name)); // abcde.txt: 10
+    EXPECT_FALSE(progressFileNameFor("/x/abcd.exe", ProgressNaming::AppendExtension, name,
+                                     sizeof name));
 }
 
 #ifndef _WIN32
 
 // Runs each case in a fresh current directory, with the program named
-// Quiz.exe, as the progress file lives in the current directory.
+// Quiz (Quiz.txt on every platform), as the progress file lives in the
+// current directory.
 class ProgressFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +83,7 @@ protected:
         directory = pattern;
         previous = fs::current_path();
         fs::current_path(directory);
-        overrideModuleFileName("C:\\Jeux\\Quiz.exe");
+        overrideModuleFileName("C:\\Jeux\\Quiz");
         state = std::make_unique<QuizState>();
         ui::registerWindowClass("ProgressTest",
                                 [](ui::WindowHandle, const ui::Event&) { return ui::Result{0}; });
@@ -134,18 +147,64 @@ TEST_F(ProgressFileTest, SavesOneLinePerAnswerEditInIdentifierOrder) {
     EXPECT_EQ(filesHere(), std::vector<std::string>{"Quiz.txt"});
 }
 
-TEST_F(ProgressFileTest, MissingEditsGiveEmptyLinesAndNoQuestionsAnEmptyFile) {
+TEST_F(ProgressFileTest, MissingEditsGiveEmptyLinesAndNoQuestionsLeaveTheFileAsItWas) {
     state->questionCount = 2;
     state->answersPerQuestion = 2;
     addEdit(4001, "a");
     addEdit(4002, std::string(300, 'z'));
-    saveProgress(*state);
-    EXPECT_EQ(readFile(), "a\r\n" + std::string(259, 'z') + "\r\n\r\n\r\n");
+    EXPECT_TRUE(saveProgress(*state));
+    const std::string saved = "a\r\n" + std::string(259, 'z') + "\r\n\r\n\r\n";
+    EXPECT_EQ(readFile(), saved);
 
+    // A quiz that failed to load has no question: the answers of the quiz
+    // the file belongs to stay.
     state->questionCount = 0;
-    saveProgress(*state);
-    EXPECT_TRUE(fs::exists("Quiz.txt"));
-    EXPECT_EQ(readFile(), "");
+    EXPECT_TRUE(saveProgress(*state));
+    EXPECT_EQ(readFile(), saved);
+    fs::remove("Quiz.txt");
+    EXPECT_TRUE(saveProgress(*state));
+    EXPECT_FALSE(fs::exists("Quiz.txt"));
+}
+
+TEST_F(ProgressFileTest, LinesBeyondThoseSavedAreWrittenBackUnchanged) {
+    // A file of another quiz, or of this one read by a damaged player that
+    // shows the sample quiz: the save keeps what it did not show.
+    const struct {
+        const char* name;
+        std::string file;
+        int questions;
+        std::string saved; // after the edits' own lines "N1" to "Nn"
+    } cases[] = {
+        {"longer file", "a\r\nb\r\nc\r\nd\r\ne\r\n", 2, "c\r\nd\r\ne\r\n"},
+        {"last line without its end", "a\r\nb\r\nc", 1, "b\r\nc"},
+        {"odd bytes kept as they are", "a\r\nb\rjunk\n\xE9t\xE9\n\r\n", 1, "b\rjunk\n\xE9t\xE9\n\r\n"},
+        {"as many lines as saved", "a\r\nb\r\n", 2, ""},
+        {"fewer lines", "a\r\n", 3, ""},
+        {"no file", "", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("Quiz.txt");
+        if (!c.file.empty())
+            writeFile(c.file);
+        state = std::make_unique<QuizState>();
+        state->questionPane = ui::createMainWindow("ProgressTest", "pane", 100, 100);
+        state->questionCount = c.questions;
+        state->answersPerQuestion = 1;
+        ProgressReader reader;
+        openProgress(reader);
+        keepUnsavedLines(*state, reader);
+        closeProgress(reader);
+        std::string expected;
+        for (int i = 1; i <= c.questions; ++i) {
+            addEdit(4000 + i, "N" + std::to_string(i));
+            expected += "N" + std::to_string(i) + "\r\n";
+        }
+        EXPECT_TRUE(saveProgress(*state));
+        EXPECT_EQ(readFile(), expected + c.saved);
+        EXPECT_TRUE(saveProgress(*state)) << "a second save keeps them too";
+        EXPECT_EQ(readFile(), expected + c.saved);
+    }
 }
 
 TEST_F(ProgressFileTest, SavingReplacesTheWholeFile) {
@@ -204,6 +263,125 @@ TEST_F(ProgressFileTest, AFailedSaveLeavesNoNewFileBehind) {
     saveProgress(*state);
     EXPECT_TRUE(fs::is_directory("Quiz.txt"));
     EXPECT_EQ(filesHere(), std::vector<std::string>{"Quiz.txt"});
+}
+
+TEST_F(ProgressFileTest, TheTemporaryFileHasAShortNameAndNoneOutlivesItsProcess) {
+    // A name at the file-name limit still saves: the new file's name does
+    // not grow with it.
+    const std::string longName(251, 'q');
+    overrideModuleFileName(("/x/" + longName).c_str());
+    state->questionCount = 1;
+    addEdit(4001, "oui");
+    EXPECT_TRUE(saveProgress(*state));
+    EXPECT_EQ(filesHere(), std::vector<std::string>{longName + ".txt"});
+    fs::remove(longName + ".txt");
+
+    // Files left by saves killed mid-way go at the next save, but only
+    // those of processes that no longer run.
+    pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    const std::string orphan = ".zorbe-" + std::to_string(ended) + ".tmp";
+    const std::string running = ".zorbe-" + std::to_string(getppid()) + ".tmp";
+    const std::vector<std::string> others = {".zorbe-12ab.tmp", ".zorbe-.tmp", "notes.tmp"};
+    for (const std::string& name : others)
+        std::ofstream(name) << "x";
+    std::ofstream(orphan) << "x";
+    std::ofstream(running) << "x";
+    EXPECT_TRUE(saveProgress(*state));
+    std::vector<std::string> names = filesHere();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = others;
+    expected.push_back(running);
+    expected.push_back(longName + ".txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(ProgressFileTest, TheSavedFileKeepsThePermissionsOfTheOldOne) {
+    writeFile("ancien\r\n");
+    fs::permissions("Quiz.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read);
+    state->questionCount = 1;
+    addEdit(4001, "nouveau");
+    EXPECT_TRUE(saveProgress(*state));
+    EXPECT_EQ(readFile(), "nouveau\r\n");
+    EXPECT_EQ(fs::status("Quiz.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// What a player may not write stays as it is, and a save in a folder closed
+// to new files writes the file itself. Permissions bind every user but the
+// superuser, so as root the cases run again as nobody, in a folder of their
+// own, from a copy of this program that nobody may run.
+TEST(ProgressPermissions, AFileThePlayerMayNotWriteIsLeftAloneAndAClosedFolderIsWrittenInPlace) {
+    const char* area = std::getenv("ZORBE_PERMISSION_AREA");
+    if (area == nullptr && geteuid() == 0) {
+        if (std::system("command -v runuser >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "runuser is needed to drop the superuser's rights";
+        char pattern[] = "/tmp/zorbe-permissions-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const fs::path top = pattern;
+        const fs::path work = top / "work";
+        fs::create_directory(work);
+        fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        fs::copy_file("/proc/self/exe", top / "tests");
+        // Another user's answers, which nobody may not even read.
+        std::ofstream(work / "theirs.txt") << "secret\r\n";
+        fs::permissions(work / "theirs.txt", fs::perms::owner_read | fs::perms::owner_write);
+        std::string command = "chown nobody " + work.string() + " && ZORBE_PERMISSION_AREA=" +
+                              work.string() + " runuser -u nobody -- " + (top / "tests").string() +
+                              " --gtest_filter=ProgressPermissions.* --gtest_brief=1";
+        int status = std::system(command.c_str());
+        std::ifstream in(work / "theirs.txt", std::ios::binary);
+        std::string theirs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove_all(top);
+        EXPECT_EQ(status, 0) << command;
+        EXPECT_EQ(theirs, "secret\r\n");
+        return;
+    }
+    if (area == nullptr)
+        GTEST_SKIP() << "runs as the superuser, as nobody";
+    memory::reset();
+    fs::current_path(area);
+    QuizState state;
+    ui::registerWindowClass("ProgressTest",
+                            [](ui::WindowHandle, const ui::Event&) { return ui::Result{0}; });
+    state.questionPane = ui::createMainWindow("ProgressTest", "pane", 100, 100);
+    state.questionCount = 1;
+    state.answersPerQuestion = 1;
+    ui::createControl(state.questionPane, ui::ControlKind::Edit, 4001, "nouveau", 0, 0, 0, 10, 10);
+    auto contents = [](const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    overrideModuleFileName("/x/theirs");
+    EXPECT_FALSE(saveProgress(state)) << "another user's file";
+
+    std::ofstream("locked.txt") << "ancien\r\n";
+    fs::permissions("locked.txt", fs::perms::owner_read | fs::perms::group_read);
+    overrideModuleFileName("/x/locked");
+    EXPECT_FALSE(saveProgress(state)) << "a read-only file";
+    EXPECT_EQ(contents("locked.txt"), "ancien\r\n");
+    EXPECT_EQ(fs::status("locked.txt").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+
+    fs::create_directory("closed");
+    std::ofstream("closed/open.txt") << "ancien\r\n";
+    fs::permissions("closed", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::current_path("closed");
+    overrideModuleFileName("/x/open");
+    EXPECT_TRUE(saveProgress(state)) << "a writable file in a closed folder";
+    EXPECT_EQ(contents("open.txt"), "nouveau\r\n");
+    fs::current_path("..");
+    fs::permissions("closed", fs::perms::owner_all);
+    overrideModuleFileName(nullptr);
+    memory::reset();
 }
 
 TEST(ModuleFileName, GivesTheRunningProgramUnlessOverridden) {

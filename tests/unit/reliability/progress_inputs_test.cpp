@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each case runs in a fresh current directory, where the progress file of
-// a program named Quiz.exe lives.
+// a program named Quiz lives.
 class ProgressInputs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(fs::create_directory(directory));
         previous = fs::current_path();
         fs::current_path(directory);
-        overrideModuleFileName("C:\\Jeux\\Quiz.exe");
+        overrideModuleFileName("C:\\Jeux\\Quiz");
     }
     void TearDown() override {
         failReplaceStepForTesting(replaceStepNone);

@@ -33,7 +33,7 @@ protected:
         std::filesystem::create_directories(directory);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(directory);
-        overrideModuleFileName("/opt/zorbe/Quiz.exe");
+        overrideModuleFileName("/opt/zorbe/Quiz");
     }
 
     void TearDown() override {
