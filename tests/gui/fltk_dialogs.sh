@@ -27,6 +27,8 @@ open_box() {
     box=$(find_window "^$1\$") || fail "no message box called $1"
     eval "$(xdotool getwindowgeometry --shell "$box")"
     wait_until 10 box_drawn || fail "the box called $1 shows no text"
+    # Without a window manager the keys go to the window under the pointer.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
 }
 box_drawn() {
     shoot box
