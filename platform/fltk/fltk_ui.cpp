@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/fltk/fltk_internal.h"
 #include "platform/heap/heap_bitmaps.h"
+#include "platform/heap/heap_dialog.h"
 #include "platform/pixels.h"
 #include "platform/ui.h"
 
@@ -19,8 +20,8 @@
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Window.H>
 #include <FL/filename.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include <algorithm>
 #include <cstring>
@@ -99,6 +100,8 @@ struct Desktop {
     std::set<Window*> windows;
     std::deque<PostedEvent> posted;
     Window* focus = nullptr;
+    // The pane whose tab stops Tab cycles through, while the loop runs.
+    Window* dialog = nullptr;
     bool quit = false;
     int exitCode = 0;
     bool fontsReady = false;
@@ -230,6 +233,68 @@ Fl_RGB_Image* imageOf(Bitmap* bitmap) {
     return drawing->image.get();
 }
 
+// One line of a static's text: bytes [start, start + length) of its UTF-8
+// label, and their width in the current font.
+struct TextLine {
+    size_t start = 0;
+    size_t length = 0;
+    int width = 0;
+};
+
+int textWidth(const std::string& text, size_t start, size_t length) {
+    if (length == 0)
+        return 0;
+    return static_cast<int>(fl_width(text.data() + start, static_cast<int>(length)) + 0.5);
+}
+
+// The lines text is shown on in the current font, as the platform's
+// statics break it: at the last space before what does not fit in width,
+// within a word longer than a line where the line ends, and at every line
+// feed. Spaces at a break belong to no line. Without wrap, the whole text
+// is one line.
+std::vector<TextLine> breakLines(const std::string& text, int width, bool wrap) {
+    std::vector<TextLine> lines;
+    if (text.empty())
+        return lines;
+    if (!wrap) {
+        lines.push_back({0, text.size(), textWidth(text, 0, text.size())});
+        return lines;
+    }
+    auto add = [&](size_t start, size_t end) {
+        while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\r'))
+            --end;
+        lines.push_back({start, end - start, textWidth(text, start, end - start)});
+    };
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        size_t position = start;
+        size_t lastSpace = std::string::npos;
+        size_t breakAt = end;
+        while (position < end) {
+            size_t next = position + static_cast<size_t>(std::max(1, fl_utf8len(text[position])));
+            next = std::min(next, end);
+            // Spaces may run past the edge: they end the line without showing.
+            if (text[position] == ' ') {
+                lastSpace = position;
+            } else if (position > start && textWidth(text, start, next - start) > width) {
+                breakAt = lastSpace != std::string::npos ? lastSpace : position;
+                break;
+            }
+            position = next;
+        }
+        add(start, breakAt);
+        if (breakAt == end) {
+            start = end + 1;
+        } else {
+            start = breakAt;
+            while (start < end && text[start] == ' ')
+                ++start;
+        }
+    }
+    return lines;
+}
+
 class Label : public Fl_Box {
 public:
     Label(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
@@ -258,31 +323,33 @@ public:
         fl_color(coloured && reply.hasTextColour ? toFl(reply.textColour) : FL_BLACK);
         Font* f = w->font ? w->font : &stockFont();
         fl_font(f->face, f->size);
-        Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_CLIP;
-        uint32_t kindBits = w->styleBits & 0x1F;
-        if (kindBits == style::staticCenter)
-            align |= FL_ALIGN_CENTER;
-        else if (kindBits == style::staticRight)
-            align |= FL_ALIGN_RIGHT;
-        else
-            align |= FL_ALIGN_LEFT;
-        if (!(w->styleBits & style::staticCenterImage))
-            align |= FL_ALIGN_TOP;
-        if (!(w->styleBits & style::staticCenterImage) && kindBits != style::staticCenter &&
-            kindBits != style::staticRight)
-            align |= FL_ALIGN_WRAP;
         int inset = border ? 1 : 0;
-        fl_push_clip(x() + inset, y() + inset, this->w() - 2 * inset, h() - 2 * inset);
-        fl_draw(w->label.c_str(), x() + inset, y() + inset, this->w() - 2 * inset,
-                h() - 2 * inset, align, nullptr, 0);
-        if (f->underline) {
-            int textWidth = 0, textHeight = 0;
-            fl_measure(w->label.c_str(), textWidth, textHeight, 0);
-            int left = x() + inset;
+        int left = x() + inset, top = y() + inset;
+        int width = this->w() - 2 * inset, height = h() - 2 * inset;
+        // Text statics break their text into lines from the top; one that
+        // centres its text vertically shows a single line.
+        bool oneLine = (w->styleBits & style::staticCenterImage) != 0;
+        std::vector<TextLine> lines = breakLines(w->label, width, !oneLine);
+        int lineHeight = fl_height();
+        int lineTop = top;
+        if (oneLine)
+            lineTop += (height - lineHeight * static_cast<int>(lines.size())) / 2;
+        uint32_t kindBits = w->styleBits & 0x1F;
+        fl_push_clip(left, top, width, height);
+        for (const TextLine& line : lines) {
+            if (lineTop >= top + height)
+                break;
+            int lineLeft = left;
             if (kindBits == style::staticCenter)
-                left = x() + (this->w() - textWidth) / 2;
-            int baseline = y() + inset + fl_height() - fl_descent() + 1;
-            fl_line(left, baseline, left + textWidth, baseline);
+                lineLeft += (width - line.width) / 2;
+            else if (kindBits == style::staticRight)
+                lineLeft += width - line.width;
+            int baseline = lineTop + lineHeight - fl_descent();
+            fl_draw(w->label.data() + line.start, static_cast<int>(line.length), lineLeft,
+                    baseline);
+            if (f->underline && line.width > 0)
+                fl_xyline(lineLeft, baseline + 1, lineLeft + line.width - 1);
+            lineTop += lineHeight;
         }
         fl_pop_clip();
     }
@@ -329,11 +396,40 @@ public:
             color(toFl(brushColour(reply.brush)));
             textcolor(reply.hasTextColour ? toFl(reply.textColour) : FL_BLACK);
         }
-        Fl_Input::draw();
+        if (!(w->styleBits & style::editCenter)) {
+            Fl_Input::draw();
+            return;
+        }
+        Fl_Boxtype b = box();
+        int left = x() + Fl::box_dx(b), top = y() + Fl::box_dy(b);
+        int width = this->w() - Fl::box_dw(b), height = h() - Fl::box_dh(b);
+        // The whole field is drawn each time: the text moves as it grows
+        // while centred, which FLTK's partial updates do not expect.
+        clear_damage(FL_DAMAGE_ALL);
+        draw_box(b, color());
+        fl_font(textfont(), textsize());
+        int full = static_cast<int>(fl_width(value(), size()) + 0.5);
+        origin = textOrigin(left, width, full);
+        // FLTK's own scrolling is kept out of the way with a box wider
+        // than the text; the field's inside cuts it.
+        fl_push_clip(left, top, width, height);
+        drawtext(origin, top, full + width + 2 * fl_height(), height);
+        fl_pop_clip();
     }
 
     int handle(int event) override {
         Window* w = windowOf(this);
+        if ((event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE) && live(w) &&
+            (w->styleBits & style::editCenter)) {
+            // The mouse finds its character from where the text was drawn.
+            if (event == FL_PUSH && Fl::focus() != this) {
+                Fl::focus(this);
+                handle(FL_FOCUS);
+            }
+            Fl_Boxtype b = box();
+            return handletext(event, origin, y() + Fl::box_dy(b), this->w() - Fl::box_dw(b),
+                              h() - Fl::box_dh(b));
+        }
         switch (event) {
         case FL_FOCUS: {
             // FLTK tells the new widget before the old one; the shell expects
@@ -408,6 +504,27 @@ public:
     }
 
 private:
+    // Where drawtext is told the text starts (it draws it a pixel further
+    // in) in a centred edit: in the middle while the text fits with room
+    // for the caret, as the platform centres it; otherwise scrolled just
+    // enough to keep the caret inside the field.
+    int textOrigin(int left, int width, int full) {
+        if (full + 4 <= width) {
+            scroll = 0;
+            return left + (width - full) / 2 - 1;
+        }
+        int caret = static_cast<int>(fl_width(value(), position()) + 0.5);
+        if (caret - scroll > width - 4)
+            scroll = caret + 4 - width;
+        if (caret < scroll)
+            scroll = caret;
+        scroll = std::clamp(scroll, 0, full + 4 - width);
+        return left - scroll;
+    }
+
+    int scroll = 0;
+    int origin = 0;
+
     std::string currentAnsi() const {
         std::string ansi;
         codepage::fromUtf8(value(), ansi);
@@ -597,7 +714,12 @@ public:
     }
 };
 
-void frameClosed(Fl_Widget* widget, void*) { sendTo(windowOf(widget), Event{EventKind::Close}); }
+void frameClosed(Fl_Widget* widget, void*) {
+    // FLTK closes a window on Escape; the player's main window stays.
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
+        return;
+    sendTo(windowOf(widget), Event{EventKind::Close});
+}
 
 // A native window of a clip window: black where nothing is drawn in it.
 class VideoWindow : public Fl_Window {
@@ -698,8 +820,21 @@ public:
         if (self->bars[0] && self->bars[1])
             fl_rectf(w() - 1 - scrollBarSize, h() - 1 - scrollBarSize, scrollBarSize,
                      scrollBarSize, FL_BACKGROUND_COLOR);
-        for (int index = 0; index < children(); ++index)
-            draw_child(*child(index));
+        // Child windows are cut to their parent's client area: a control
+        // scrolled half out of sight never covers the border, nor the
+        // corner between the bars. The bars go on top, outside it.
+        int inset = clientInset(self);
+        Rect client = clientRect(self);
+        fl_push_clip(inset, inset, client.right, client.bottom);
+        for (int index = 0; index < children(); ++index) {
+            if (child(index) != self->bars[0] && child(index) != self->bars[1])
+                draw_child(*child(index));
+        }
+        fl_pop_clip();
+        for (Fl_Scrollbar* bar : self->bars) {
+            if (bar != nullptr)
+                draw_child(*bar);
+        }
     }
 
     void resize(int x, int y, int w, int h) override {
@@ -785,6 +920,114 @@ void addToParent(Window* parent, Fl_Widget* widget) {
     group->insert(*widget, before);
 }
 
+// Tab and Shift+Tab move the focus to the dialog pane's next or previous
+// tab stop, as the platform's dialog keyboard handling does for the pane
+// the message loop was given; with the focus anywhere else they do nothing.
+void moveDialogFocus(bool backward) {
+    Window* pane = desk().dialog;
+    Fl_Widget* focus = Fl::focus();
+    if (!live(pane) || focus == nullptr || !focus->inside(pane->widget))
+        return;
+    const std::vector<Window*>& children = pane->children;
+    int count = static_cast<int>(children.size());
+    int current = -1;
+    for (int i = 0; i < count; ++i) {
+        if (focus->inside(children[i]->widget))
+            current = i;
+    }
+    int next = heapDialog::nextTabStop(count, current, backward, [&](int i) {
+        Fl_Widget* widget = children[i]->widget;
+        return (children[i]->styleBits & style::tabStop) != 0 && widget->visible_r() &&
+               widget->active_r();
+    });
+    if (next >= 0)
+        setFocus(children[next]);
+}
+
+// Every event passes here first while the message loop runs. Tab never
+// reaches a control, as the dialog handling keeps it; its release does,
+// and goes to the control the focus has just come to.
+int dispatchEvent(int event, Fl_Window* window) {
+    if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab &&
+        !Fl::event_state(FL_CTRL | FL_ALT | FL_META)) {
+        moveDialogFocus(Fl::event_state(FL_SHIFT) != 0);
+        return 1;
+    }
+    return Fl::handle_(event, window);
+}
+
+// The platform's message-box icons, 32 pixels across.
+const Fl_Color errorRed = fl_rgb_color(214, 40, 40);
+const Fl_Color informationBlue = fl_rgb_color(40, 96, 214);
+constexpr int messageIconSize = 32;
+
+// X11's headers make None a macro: the seam's MessageIcon::None is told
+// apart as neither of the two icons.
+bool hasMessageIcon(MessageIcon icon) {
+    return icon == MessageIcon::Error || icon == MessageIcon::Information;
+}
+
+void drawMessageIcon(MessageIcon icon, int x, int y) {
+    if (!hasMessageIcon(icon))
+        return;
+    fl_color(icon == MessageIcon::Error ? errorRed : informationBlue);
+    fl_pie(x, y, messageIconSize, messageIconSize, 0, 360);
+    fl_color(FL_WHITE);
+    if (icon == MessageIcon::Error) {
+        fl_line_style(FL_SOLID | FL_CAP_ROUND, 4);
+        fl_line(x + 10, y + 10, x + 21, y + 21);
+        fl_line(x + 21, y + 10, x + 10, y + 21);
+        fl_line_style(0);
+    } else {
+        fl_pie(x + 13, y + 6, 6, 6, 0, 360);
+        fl_rectf(x + 14, y + 14, 4, 12);
+    }
+}
+
+// A message box as the platform draws one: its icon at the top left, the
+// text beside it broken into lines, and an OK button under them that
+// Return and Escape press too.
+class MessageWindow : public Fl_Double_Window {
+public:
+    MessageWindow(int w, int h, MessageIcon kind) : Fl_Double_Window(w, h), icon(kind) {}
+
+    void draw() override {
+        fl_rectf(0, 0, w(), h(), defaultFace);
+        drawMessageIcon(icon, margin, margin);
+        fl_color(FL_BLACK);
+        fl_font(stockFont().face, stockFont().size);
+        int lineTop = textTop;
+        for (const TextLine& line : lines) {
+            fl_draw(text.data() + line.start, static_cast<int>(line.length), textLeft,
+                    lineTop + fl_height() - fl_descent());
+            lineTop += fl_height();
+        }
+        draw_children();
+    }
+
+    int handle(int event) override {
+        if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
+            (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter ||
+             Fl::event_key() == FL_Escape)) {
+            hide();
+            return 1;
+        }
+        return Fl_Double_Window::handle(event);
+    }
+
+    static constexpr int margin = 12;
+    MessageIcon icon;
+    std::string text;
+    std::vector<TextLine> lines;
+    int textLeft = 0;
+    int textTop = 0;
+};
+
+void closeMessage(Fl_Widget* widget, void*) {
+    Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
+    window->hide();
+}
+
 } // namespace
 
 namespace ui {
@@ -840,6 +1083,8 @@ WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure
             bar->callback(scrolled, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
             bar->user_data(reinterpret_cast<void*>(static_cast<intptr_t>(i)));
             bar->deactivate();
+            // Clicking a bar leaves the keyboard focus where it was.
+            bar->clear_visible_focus();
             pane->add(bar);
             w->bars[i] = bar;
         }
@@ -987,7 +1232,14 @@ void showWindow(WindowHandle window, bool show) {
     if (!live(window))
         return;
     if (!show) {
-        window->widget->hide();
+        Fl_Widget* widget = window->widget;
+        bool wasVisible = widget->visible() != 0;
+        widget->hide();
+        // FLTK repaints the nearest parent that has a box, never a pane
+        // (a window of its own): the pane repaints where the control was.
+        if (wasVisible && window->windowKind == WindowKind::Control && widget->parent() != nullptr)
+            widget->parent()->damage(FL_DAMAGE_ALL, widget->x(), widget->y(), widget->w(),
+                                     widget->h());
         return;
     }
     window->widget->show();
@@ -1250,7 +1502,9 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
     return live(window) ? builtIn(window, event) : 0;
 }
 
-int runMessageLoop(WindowHandle) {
+int runMessageLoop(WindowHandle pane) {
+    desk().dialog = pane;
+    Fl::event_dispatch(dispatchEvent);
     while (!desk().quit) {
         while (!desk().posted.empty() && !desk().quit) {
             PostedEvent next = desk().posted.front();
@@ -1268,6 +1522,8 @@ int runMessageLoop(WindowHandle) {
             break;
         Fl::wait();
     }
+    Fl::event_dispatch(nullptr);
+    desk().dialog = nullptr;
     return desk().exitCode;
 }
 
@@ -1276,11 +1532,52 @@ void postQuit(int exitCode) {
     Fl::awake();
 }
 
-void messageBox(const char* text, const char* caption, MessageIcon) {
-    std::string title = codepage::toUtf8(caption);
-    fl_close = "OK";
-    fl_message_title(title.c_str());
-    fl_message("%s", codepage::toUtf8(text).c_str());
+void messageBox(const char* text, const char* caption, MessageIcon icon) {
+    prepareFonts();
+    std::string body = codepage::toUtf8(text);
+    fl_font(stockFont().face, stockFont().size);
+    constexpr int margin = MessageWindow::margin;
+    constexpr int buttonWidth = 75, buttonHeight = 23, widestText = 420;
+    std::vector<TextLine> lines = breakLines(body, widestText, true);
+    int linesWidth = 0;
+    for (const TextLine& line : lines)
+        linesWidth = std::max(linesWidth, line.width);
+    int linesHeight = fl_height() * static_cast<int>(lines.size());
+    bool hasIcon = hasMessageIcon(icon);
+    int textLeft = hasIcon ? margin + messageIconSize + margin : margin;
+    int textTop = margin;
+    // A short text is centred on the icon's height.
+    if (hasIcon && linesHeight < messageIconSize)
+        textTop += (messageIconSize - linesHeight) / 2;
+    int contentBottom = std::max(textTop + linesHeight, hasIcon ? margin + messageIconSize : 0);
+    int width = std::max(textLeft + linesWidth + margin, buttonWidth + 2 * margin);
+    int buttonTop = contentBottom + margin;
+    int height = buttonTop + buttonHeight + margin;
+
+    Fl_Group::current(nullptr);
+    auto* window = new MessageWindow(width, height, icon);
+    window->text = body;
+    window->lines = lines;
+    window->textLeft = textLeft;
+    window->textTop = textTop;
+    auto* ok = new Fl_Button((width - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight, "OK");
+    ok->labelfont(stockFont().face);
+    ok->labelsize(stockFont().size);
+    ok->callback(closeMessage);
+    window->end();
+    window->callback(closeMessage);
+    window->copy_label(codepage::toUtf8(caption).c_str());
+    window->xclass("Zorbe");
+    // Without an owner the box sits in the middle of the screen.
+    int sx, sy, sw, sh;
+    Fl::screen_xywh(sx, sy, sw, sh);
+    window->position(sx + (sw - width) / 2, sy + (sh - height) / 2);
+    window->set_modal();
+    window->show();
+    ok->take_focus();
+    while (window->shown())
+        Fl::wait();
+    delete window;
 }
 
 bool askYesNo(const char* text, const char* caption, MessageIcon) {

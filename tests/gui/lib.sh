@@ -78,3 +78,36 @@ close_and_wait() {
     pid=
     return $status
 }
+
+# shoot NAME: a screenshot of the whole display, kept as $work/NAME.png.
+shoot() {
+    import -window root "$work/$1.png"
+}
+
+# pixels_not NAME X Y WIDTH HEIGHT COLOUR [FUZZ]: how many pixels of that
+# rectangle of the main window's client area, in screenshot NAME, are not
+# COLOUR (within FUZZ percent).
+pixels_not() {
+    local region="$work/region.png" solid="$work/solid.png"
+    convert "$work/$1.png" -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$region"
+    convert -size "$4x$5" "xc:$6" "$solid"
+    compare -metric AE -fuzz "${7:-0}%" "$region" "$solid" null: 2>&1 || true
+}
+
+# pixels_of NAME X Y WIDTH HEIGHT COLOUR [FUZZ]: how many are COLOUR.
+pixels_of() {
+    echo $(($4 * $5 - $(pixels_not "$@")))
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, at most
+# SECONDS long and never past the test's deadline; fails if it never does.
+wait_until() {
+    local limit=$((SECONDS + $1))
+    shift
+    [ "$limit" -gt "$gui_deadline" ] && limit=$gui_deadline
+    while true; do
+        "$@" && return 0
+        [ $SECONDS -ge "$limit" ] && return 1
+        sleep 0.1
+    done
+}

@@ -20,6 +20,11 @@ if(TARGET zorbe)
     add_gui_test(gui.pictures 60 picture_demo.sh ${CMAKE_BINARY_DIR}/zorbe-demo)
     add_gui_test(gui.keyboard 60 keyboard.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
     add_gui_test(gui.hide_solved 60 hide_solved.sh ${CMAKE_BINARY_DIR}/zorbe-demo)
+    add_gui_test(gui.fltk_controls 90 fltk_controls.sh $<TARGET_FILE:zorbe-tool>
+                 $<TARGET_FILE:zorbe>)
+    add_gui_test(gui.fltk_tab 180 fltk_tab.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
+    add_gui_test(gui.fltk_dialogs 90 fltk_dialogs.sh $<TARGET_FILE:zorbe-tool>
+                 $<TARGET_FILE:zorbe>)
 endif()
 
 # Clips played in real windows, from the clip demos.
