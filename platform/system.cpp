@@ -128,13 +128,16 @@ Made writeNewFile(const std::string& name, const uint8_t* data, size_t size, con
     return written ? Made::Written : Made::Failed;
 }
 
-// The replaced file's attributes stay with the name.
+// The replaced file's attributes (hidden, system, archive...) stay with the
+// name: the new file takes them before it moves over the old one.
 bool moveOver(const std::string& from, const char* to, const Target& target) {
     if (failingStep == replaceStepRename)
         return false;
-    if (target.exists)
-        return ReplaceFileA(to, from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                            nullptr);
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                           FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (target.exists && (target.permissions & kept) != 0 &&
+        !SetFileAttributesA(from.c_str(), target.permissions & kept))
+        return false;
     return MoveFileExA(from.c_str(), to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 

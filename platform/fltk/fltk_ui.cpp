@@ -851,9 +851,15 @@ public:
     int handle(int event) override {
         if (event == FL_MOUSEWHEEL) {
             int notches = Fl::event_dy();
-            if (notches != 0) {
-                Event wheel{EventKind::MouseWheel, -notches * 120};
-                sendTo(windowOf(this), wheel);
+            Window* self = windowOf(this);
+            if (notches != 0 && live(self)) {
+                // A pane that leaves the turn to the platform (the header)
+                // passes it on to the main window, as the platform's
+                // default handling does.
+                self->passOn = false;
+                sendTo(self, Event{EventKind::MouseWheel, -notches * 120});
+                if (self->passOn && self->parent != nullptr)
+                    return self->parent->widget->handle(FL_MOUSEWHEEL);
                 return 1;
             }
         }
@@ -867,6 +873,9 @@ Result builtIn(WindowHandle w, const Event& event) {
     case EventKind::SysKeyDown:
     case EventKind::Char:
         w->passOn = true;
+        return 0;
+    case EventKind::MouseWheel:
+        w->passOn = w->windowKind == WindowKind::Pane;
         return 0;
     case EventKind::Close:
         if (w->windowKind == WindowKind::Main)
@@ -946,9 +955,10 @@ void moveDialogFocus(bool backward) {
 
 // Every event passes here first while the message loop runs. Tab never
 // reaches a control, as the dialog handling keeps it; its release does,
-// and goes to the control the focus has just come to.
+// and goes to the control the focus has just come to. A message box up
+// keeps its own Tab, between its buttons.
 int dispatchEvent(int event, Fl_Window* window) {
-    if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab &&
+    if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab && Fl::modal() == nullptr &&
         !Fl::event_state(FL_CTRL | FL_ALT | FL_META)) {
         moveDialogFocus(Fl::event_state(FL_SHIFT) != 0);
         return 1;
@@ -959,17 +969,29 @@ int dispatchEvent(int event, Fl_Window* window) {
 // The platform's message-box icons, 32 pixels across.
 const Fl_Color errorRed = fl_rgb_color(214, 40, 40);
 const Fl_Color informationBlue = fl_rgb_color(40, 96, 214);
+const Fl_Color warningYellow = fl_rgb_color(250, 200, 20);
 constexpr int messageIconSize = 32;
 
 // X11's headers make None a macro: the seam's MessageIcon::None is told
-// apart as neither of the two icons.
+// apart as none of the three icons.
 bool hasMessageIcon(MessageIcon icon) {
-    return icon == MessageIcon::Error || icon == MessageIcon::Information;
+    return icon == MessageIcon::Error || icon == MessageIcon::Information ||
+           icon == MessageIcon::Warning;
 }
 
 void drawMessageIcon(MessageIcon icon, int x, int y) {
     if (!hasMessageIcon(icon))
         return;
+    if (icon == MessageIcon::Warning) {
+        // A yellow triangle with a black exclamation mark.
+        fl_color(warningYellow);
+        fl_polygon(x + 16, y + 1, x + 31, y + 30, x + 1, y + 30);
+        fl_color(FL_BLACK);
+        fl_loop(x + 16, y + 1, x + 31, y + 30, x + 1, y + 30);
+        fl_rectf(x + 14, y + 10, 4, 12);
+        fl_rectf(x + 14, y + 24, 4, 4);
+        return;
+    }
     fl_color(icon == MessageIcon::Error ? errorRed : informationBlue);
     fl_pie(x, y, messageIconSize, messageIconSize, 0, 360);
     fl_color(FL_WHITE);
@@ -985,8 +1007,9 @@ void drawMessageIcon(MessageIcon icon, int x, int y) {
 }
 
 // A message box as the platform draws one: its icon at the top left, the
-// text beside it broken into lines, and an OK button under them that
-// Return and Escape press too.
+// text beside it broken into lines, and its buttons under them. Return
+// presses the button that has the focus; Escape closes a box with an OK
+// button only (a Yes/No question must be answered).
 class MessageWindow : public Fl_Double_Window {
 public:
     MessageWindow(int w, int h, MessageIcon kind) : Fl_Double_Window(w, h), icon(kind) {}
@@ -1006,26 +1029,104 @@ public:
     }
 
     int handle(int event) override {
-        if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
-            (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter ||
-             Fl::event_key() == FL_Escape)) {
-            hide();
-            return 1;
+        if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+            int key = Fl::event_key();
+            if (key == FL_Enter || key == FL_KP_Enter) {
+                Fl_Widget* focused = Fl::focus();
+                for (int index = 0; index < children(); ++index) {
+                    if (child(index) == focused)
+                        pressed = index;
+                }
+                hide();
+                return 1;
+            }
+            if (key == FL_Escape) {
+                if (children() == 1)
+                    hide();
+                return 1;
+            }
         }
         return Fl_Double_Window::handle(event);
     }
 
     static constexpr int margin = 12;
     MessageIcon icon;
+    int pressed = 0; // the button that closed the box, from the left
     std::string text;
     std::vector<TextLine> lines;
     int textLeft = 0;
     int textTop = 0;
 };
 
-void closeMessage(Fl_Widget* widget, void*) {
+void closeMessage(Fl_Widget* widget, void* button) {
     Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
+    if (!widget->as_window())
+        static_cast<MessageWindow*>(window)->pressed =
+            static_cast<int>(reinterpret_cast<intptr_t>(button));
     window->hide();
+}
+
+// Shows a box with the given buttons (their labels in UTF-8) until one is
+// pressed, and returns its index; the first one has the focus. Closing the
+// box from its frame counts as the last button (OK, or No).
+int runMessageWindow(const char* text, const char* caption, MessageIcon icon,
+                     const std::vector<const char*>& buttons) {
+    prepareFonts();
+    std::string body = codepage::toUtf8(text);
+    fl_font(stockFont().face, stockFont().size);
+    constexpr int margin = MessageWindow::margin;
+    constexpr int buttonWidth = 75, buttonHeight = 23, buttonGap = 8, widestText = 420;
+    std::vector<TextLine> lines = breakLines(body, widestText, true);
+    int linesWidth = 0;
+    for (const TextLine& line : lines)
+        linesWidth = std::max(linesWidth, line.width);
+    int linesHeight = fl_height() * static_cast<int>(lines.size());
+    bool hasIcon = hasMessageIcon(icon);
+    int textLeft = hasIcon ? margin + messageIconSize + margin : margin;
+    int textTop = margin;
+    // A short text is centred on the icon's height.
+    if (hasIcon && linesHeight < messageIconSize)
+        textTop += (messageIconSize - linesHeight) / 2;
+    int contentBottom = std::max(textTop + linesHeight, hasIcon ? margin + messageIconSize : 0);
+    const int count = static_cast<int>(buttons.size());
+    const int row = count * buttonWidth + (count - 1) * buttonGap;
+    int width = std::max(textLeft + linesWidth + margin, row + 2 * margin);
+    int buttonTop = contentBottom + margin;
+    int height = buttonTop + buttonHeight + margin;
+
+    Fl_Group::current(nullptr);
+    auto* window = new MessageWindow(width, height, icon);
+    window->text = body;
+    window->lines = lines;
+    window->textLeft = textLeft;
+    window->textTop = textTop;
+    window->pressed = count - 1;
+    Fl_Button* first = nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* button = new Fl_Button((width - row) / 2 + i * (buttonWidth + buttonGap), buttonTop,
+                                     buttonWidth, buttonHeight, buttons[i]);
+        button->labelfont(stockFont().face);
+        button->labelsize(stockFont().size);
+        button->callback(closeMessage, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
+        if (first == nullptr)
+            first = button;
+    }
+    window->end();
+    window->callback(closeMessage);
+    window->copy_label(codepage::toUtf8(caption).c_str());
+    window->xclass("Zorbe");
+    // Without an owner the box sits in the middle of the screen.
+    int sx, sy, sw, sh;
+    Fl::screen_xywh(sx, sy, sw, sh);
+    window->position(sx + (sw - width) / 2, sy + (sh - height) / 2);
+    window->set_modal();
+    window->show();
+    first->take_focus();
+    while (window->shown())
+        Fl::wait();
+    int pressed = window->pressed;
+    delete window;
+    return pressed;
 }
 
 } // namespace
@@ -1533,58 +1634,11 @@ void postQuit(int exitCode) {
 }
 
 void messageBox(const char* text, const char* caption, MessageIcon icon) {
-    prepareFonts();
-    std::string body = codepage::toUtf8(text);
-    fl_font(stockFont().face, stockFont().size);
-    constexpr int margin = MessageWindow::margin;
-    constexpr int buttonWidth = 75, buttonHeight = 23, widestText = 420;
-    std::vector<TextLine> lines = breakLines(body, widestText, true);
-    int linesWidth = 0;
-    for (const TextLine& line : lines)
-        linesWidth = std::max(linesWidth, line.width);
-    int linesHeight = fl_height() * static_cast<int>(lines.size());
-    bool hasIcon = hasMessageIcon(icon);
-    int textLeft = hasIcon ? margin + messageIconSize + margin : margin;
-    int textTop = margin;
-    // A short text is centred on the icon's height.
-    if (hasIcon && linesHeight < messageIconSize)
-        textTop += (messageIconSize - linesHeight) / 2;
-    int contentBottom = std::max(textTop + linesHeight, hasIcon ? margin + messageIconSize : 0);
-    int width = std::max(textLeft + linesWidth + margin, buttonWidth + 2 * margin);
-    int buttonTop = contentBottom + margin;
-    int height = buttonTop + buttonHeight + margin;
-
-    Fl_Group::current(nullptr);
-    auto* window = new MessageWindow(width, height, icon);
-    window->text = body;
-    window->lines = lines;
-    window->textLeft = textLeft;
-    window->textTop = textTop;
-    auto* ok = new Fl_Button((width - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight, "OK");
-    ok->labelfont(stockFont().face);
-    ok->labelsize(stockFont().size);
-    ok->callback(closeMessage);
-    window->end();
-    window->callback(closeMessage);
-    window->copy_label(codepage::toUtf8(caption).c_str());
-    window->xclass("Zorbe");
-    // Without an owner the box sits in the middle of the screen.
-    int sx, sy, sw, sh;
-    Fl::screen_xywh(sx, sy, sw, sh);
-    window->position(sx + (sw - width) / 2, sy + (sh - height) / 2);
-    window->set_modal();
-    window->show();
-    ok->take_focus();
-    while (window->shown())
-        Fl::wait();
-    delete window;
+    runMessageWindow(text, caption, icon, {"OK"});
 }
 
-bool askYesNo(const char* text, const char* caption, MessageIcon) {
-    std::string title = codepage::toUtf8(caption);
-    fl_message_title(title.c_str());
-    // fl_choice numbers its buttons from the left: No, then Yes.
-    return fl_choice("%s", "Non", "Oui", nullptr, codepage::toUtf8(text).c_str()) == 1;
+bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
+    return runMessageWindow(text, caption, icon, {"Oui", "Non"}) == 0;
 }
 
 void openWithShell(const char* text) {

@@ -5,7 +5,9 @@
 # - a quiz whose picture is a damaged PNG says so in a box with the error
 #   icon (a red disc) and no information icon; Escape closes it;
 # - Escape in that quiz's answer field leaves the main window open, and
-#   the field still judges what is typed next.
+#   the field still judges what is typed next;
+# - a save that fails as the window closes asks whether to close anyway,
+#   with the warning icon; "Non" keeps the window, "Oui" closes it.
 # Usage: fltk_dialogs.sh ZORBE-TOOL PLAYER (under with-xvfb).
 set -euo pipefail
 tool=$1
@@ -19,6 +21,7 @@ fail() {
 # The box's own colours: its face, and the discs of its two icons.
 error_red="rgb(214,40,40)"
 information_blue="rgb(40,96,214)"
+warning_yellow="rgb(250,200,20)"
 
 # open_box CAPTION: waits for the message box and for its text to be drawn;
 # sets X, Y, WIDTH, HEIGHT to the box's.
@@ -94,4 +97,29 @@ kill -0 "$pid" 2>/dev/null || fail "Escape ended the player"
 xdotool search --onlyvisible --name "Image abimee" >/dev/null || fail "Escape closed the main window"
 echo "after Escape: the main window is open and its field judged the answer typed next"
 
-close_and_wait
+# A save that fails as the window closes asks, with the warning icon,
+# whether to close without saving: "Non" (reached with Tab) keeps the window
+# and its answers, "Oui" closes. A folder under the progress file's name
+# makes every save fail.
+mkdir "$work/broken.txt"
+"$gui_here/close-window" "$main"
+open_box "Zorbe"
+yellow=$(pixels_of box 0 0 "$WIDTH" "$HEIGHT" "$warning_yellow")
+echo "the question on closing: $yellow pixels of the warning icon's yellow"
+[ "$yellow" -gt 200 ] || fail "the question does not show the warning icon"
+sleep 0.3
+xdotool key Tab
+sleep 0.3
+xdotool key Return
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "\"Non\" ended the player"
+xdotool search --onlyvisible --name "Image abimee" >/dev/null || fail "\"Non\" closed the window"
+"$gui_here/close-window" "$main"
+open_box "Zorbe"
+xdotool key Return
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until 10 ended || fail "\"Oui\" did not close the player"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the player ended with status $status"

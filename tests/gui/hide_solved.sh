@@ -52,6 +52,22 @@ shoot top
 top=$(pixel top 472 141)
 echo "top of the second column, scrolled back: $top"
 
+# A wheel turn over the header scrolls the question pane as one over the
+# main window does: the success labels move 50 pixels up.
+extent() {
+    convert "$shots/$1.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
+        +opaque "rgb(0,255,0)" -format "%@" info:
+}
+xdotool mousemove $(( X + 300 )) $(( Y + 3 + 20 )) click 5
+sleep 0.4
+shoot wheeled
+before=$(extent top) after=$(extent wheeled)
+echo "success labels before and after a wheel turn over the header: $before, $after"
+[ "${before##*+}" -eq $(( ${after##*+} + 50 )) ] ||
+    { echo "the wheel over the header did not scroll the pane"; exit 1; }
+xdotool click 4
+sleep 0.4
+
 # "Cacher" sits at (W - 204, 0) of the header pane, whose client area starts
 # at (6, 3).
 xdotool mousemove $(( X + 6 + WIDTH - 11 - 2 - 204 + 8 )) $(( Y + 3 + 9 )) click 1

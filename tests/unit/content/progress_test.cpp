@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -265,6 +267,21 @@ TEST_F(ProgressFileTest, AFailedSaveLeavesNoNewFileBehind) {
     EXPECT_EQ(filesHere(), std::vector<std::string>{"Quiz.txt"});
 }
 
+TEST_F(ProgressFileTest, ALinuxPlayerReadsTheFileOfTheOlderNameButNeverChangesIt) {
+    // quiz.run used to save to quiz.txt, as quiz.001 and quiz.002 both did.
+    overrideModuleFileName("/jeux/quiz.run");
+    std::ofstream("quiz.txt", std::ios::binary) << "ancien\r\n";
+    state->questionCount = 1;
+    addEdit(4001, "nouveau");
+    EXPECT_EQ(readLines(1), std::vector<std::string>{"ancien"});
+    EXPECT_TRUE(saveProgress(*state));
+    std::ifstream own("quiz.run.txt", std::ios::binary), older("quiz.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), {}), "nouveau\r\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "ancien\r\n");
+    // From then on the player's own file is the one read.
+    EXPECT_EQ(readLines(1), std::vector<std::string>{"nouveau"});
+}
+
 TEST_F(ProgressFileTest, TheTemporaryFileHasAShortNameAndNoneOutlivesItsProcess) {
     // A name at the file-name limit still saves: the new file's name does
     // not grow with it.
@@ -396,6 +413,47 @@ TEST(ModuleFileName, GivesTheRunningProgramUnlessOverridden) {
     EXPECT_STREQ(path, "/x/Quiz.exe");
     overrideModuleFileName(nullptr);
     EXPECT_EQ(moduleFileName(path, sizeof path), length);
+}
+
+#else
+
+// A read-only progress file is left alone and the save fails; a replaced
+// file keeps its attributes.
+TEST(ProgressFileAttributes, AReadOnlyFileIsLeftAloneAndAHiddenOneStaysHidden) {
+    memory::reset();
+    const fs::path folder =
+        fs::temp_directory_path() / ("zorbe-attributes-" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(folder);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    overrideModuleFileName("C:\\Jeux\\Quiz.exe");
+    QuizState state;
+    ui::registerWindowClass("ProgressTest",
+                            [](ui::WindowHandle, const ui::Event&) { return ui::Result{0}; });
+    state.questionPane = ui::createMainWindow("ProgressTest", "pane", 100, 100);
+    state.questionCount = 1;
+    state.answersPerQuestion = 1;
+    ui::createControl(state.questionPane, ui::ControlKind::Edit, 4001, "nouveau", 0, 0, 0, 10, 10);
+    auto contents = [] {
+        std::ifstream in("Quiz.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    std::ofstream("Quiz.txt", std::ios::binary) << "ancien\r\n";
+    SetFileAttributesA("Quiz.txt", FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(saveProgress(state));
+    EXPECT_EQ(contents(), "ancien\r\n");
+
+    SetFileAttributesA("Quiz.txt", FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(saveProgress(state));
+    EXPECT_EQ(contents(), "nouveau\r\n");
+    EXPECT_NE(GetFileAttributesA("Quiz.txt") & FILE_ATTRIBUTE_HIDDEN, 0u);
+
+    SetFileAttributesA("Quiz.txt", FILE_ATTRIBUTE_NORMAL);
+    overrideModuleFileName(nullptr);
+    fs::current_path(previous);
+    fs::remove_all(folder);
+    memory::reset();
 }
 
 #endif

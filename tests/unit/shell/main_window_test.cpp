@@ -121,6 +121,71 @@ TEST_F(MainWindowTest, ClosingSavesWhileTheAnswerEditsStillExistThenEndsTheLoop)
     EXPECT_EQ(text.substr(0, 8), "la mer\r\n");
 }
 
+TEST_F(MainWindowTest, AFailedSaveIsToldAndClosingAsksWhetherToLoseTheAnswers) {
+    start(quizOf(0, 2));
+    ui::setText(control(4001), "la mer");
+    failReplaceStepForTesting(replaceStepCreate);
+    const std::string failure = "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"
+                                "es dans Quiz.txt.";
+
+    ui::sendEvent(header(), ui::Event{ui::EventKind::Command, ui::notifyClicked, 27});
+    ui::sendEvent(control(4001), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    ASSERT_EQ(memory::messages().size(), 2u) << "Sauver and F2 each tell it";
+    for (const memory::MessageRecord& told : memory::messages()) {
+        EXPECT_EQ(told.text, failure);
+        EXPECT_EQ(told.caption, "Zorbe");
+        EXPECT_EQ(told.icon, ui::MessageIcon::Error);
+        EXPECT_FALSE(told.yesNo);
+    }
+
+    // No: the window stays open, with every answer.
+    memory::answerQuestionsWith(false);
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    ASSERT_EQ(memory::messages().size(), 3u);
+    const memory::MessageRecord& asked = memory::messages().back();
+    EXPECT_EQ(asked.text, failure + "\nFermer sans enregistrer ?");
+    EXPECT_EQ(asked.icon, ui::MessageIcon::Warning);
+    EXPECT_TRUE(asked.yesNo);
+    ASSERT_TRUE(memory::isLive(pane()));
+    EXPECT_EQ(textOf(4001), "la mer");
+    EXPECT_EQ(memory::pendingEvents(), 0) << "no quit was posted";
+
+    // Once the save works again, closing saves and asks nothing.
+    failReplaceStepForTesting(replaceStepNone);
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    EXPECT_EQ(memory::messages().size(), 3u);
+    EXPECT_FALSE(memory::isLive(pane()));
+    EXPECT_EQ(readProgress(), "la mer\r\n\r\n");
+}
+
+TEST_F(MainWindowTest, YesClosesWithoutSaving) {
+    start(quizOf(0, 1));
+    failReplaceStepForTesting(replaceStepRename);
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    failReplaceStepForTesting(replaceStepNone);
+    ASSERT_EQ(memory::messages().size(), 1u);
+    EXPECT_TRUE(memory::messages()[0].yesNo);
+    EXPECT_FALSE(memory::isLive(pane())) << "Yes, the default answer here, closes";
+}
+
+TEST_F(MainWindowTest, APlayerShowingFewerFieldsThanTheFileKeepsTheRestOfIt) {
+    // A damaged player shows the sample quiz: its save must leave the
+    // answers of the quiz the file belongs to.
+    std::string file;
+    for (int i = 1; i <= 30; ++i)
+        file += "reponse " + std::to_string(i) + "\r\n";
+    writeProgress(file);
+    ASSERT_TRUE(startPlayer(player));
+    const int shown = player.state->questionCount;
+    ASSERT_LT(shown, 30);
+    ui::setText(control(4001), "nouveau");
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    std::string expected = "nouveau\r\n";
+    for (int i = 2; i <= 30; ++i)
+        expected += "reponse " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(readProgress(), expected);
+}
+
 TEST_F(MainWindowTest, ShutdownReleasesEveryFontAndBrush) {
     ASSERT_TRUE(startPlayer(player));
     ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});

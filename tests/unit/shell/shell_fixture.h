@@ -41,6 +41,7 @@ protected:
             shutDownPlayer(player);
         overrideLinkBlock(nullptr);
         overrideModuleFileName(nullptr);
+        failReplaceStepForTesting(replaceStepNone);
         clearResources();
         std::error_code ignored;
         std::filesystem::current_path(previous, ignored);
