@@ -862,26 +862,21 @@ void postQuit(int exitCode) {
 
 // --- Shell services -------------------------------------------------------
 
+UINT iconStyleOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return MB_ICONINFORMATION;
+    case MessageIcon::Warning: return MB_ICONWARNING;
+    case MessageIcon::Error: return MB_ICONERROR;
+    default: return 0;
+    }
+}
+
 void messageBox(const char* text, const char* caption, MessageIcon icon) {
-    UINT type = MB_OK;
-    if (icon == MessageIcon::Information)
-        type |= MB_ICONINFORMATION;
-    else if (icon == MessageIcon::Warning)
-        type |= MB_ICONWARNING;
-    else if (icon == MessageIcon::Error)
-        type |= MB_ICONERROR;
-    MessageBoxA(nullptr, text, caption, type);
+    MessageBoxA(nullptr, text, caption, MB_OK | iconStyleOf(icon));
 }
 
 bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
-    UINT type = MB_YESNO;
-    if (icon == MessageIcon::Information)
-        type |= MB_ICONINFORMATION;
-    else if (icon == MessageIcon::Warning)
-        type |= MB_ICONWARNING;
-    else if (icon == MessageIcon::Error)
-        type |= MB_ICONERROR;
-    return MessageBoxA(nullptr, text, caption, type) == IDYES;
+    return MessageBoxA(nullptr, text, caption, MB_YESNO | iconStyleOf(icon)) == IDYES;
 }
 
 void openWithShell(const char* text) {

@@ -16,10 +16,6 @@ set -euo pipefail
 tool=$1
 player=$2
 source "$(dirname "$0")/lib.sh"
-fail() {
-    echo "$1"
-    exit 1
-}
 
 cd "$work"
 # Tall pictures, so that a row's answer fields fall at y 275 and the

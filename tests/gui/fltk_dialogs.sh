@@ -13,10 +13,6 @@ set -euo pipefail
 tool=$1
 player=$2
 source "$(dirname "$0")/lib.sh"
-fail() {
-    echo "$1"
-    exit 1
-}
 
 # The box's own colours: its face, and the discs of its two icons.
 error_red="rgb(214,40,40)"

@@ -13,10 +13,6 @@ set -euo pipefail
 tool=$1
 player=$2
 source "$(dirname "$0")/lib.sh"
-fail() {
-    echo "$1"
-    exit 1
-}
 
 cd "$work"
 {

@@ -33,6 +33,12 @@ gui_on_exit() {
 }
 trap 'gui_on_exit $?' EXIT
 
+# fail MESSAGE: says what went wrong and ends the test.
+fail() {
+    echo "$1"
+    exit 1
+}
+
 # start_player PLAYER [ARGS...]: runs it in the scratch folder, its errors
 # kept in $work/stderr.txt.
 start_player() {

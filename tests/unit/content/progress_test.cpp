@@ -26,6 +26,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A quiz of one question, in state, whose answer field holds text.
+void oneAnswerQuiz(QuizState& state, const char* text) {
+    ui::registerWindowClass("ProgressTest",
+                            [](ui::WindowHandle, const ui::Event&) { return ui::Result{0}; });
+    state.questionPane = ui::createMainWindow("ProgressTest", "pane", 100, 100);
+    state.questionCount = 1;
+    state.answersPerQuestion = 1;
+    ui::createControl(state.questionPane, ui::ControlKind::Edit, 4001, text, 0, 0, 0, 10, 10);
+}
+
+// The whole of a file; empty where there is none.
+std::string contents(const fs::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(ProgressFileName, WindowsReplacesAnExtensionAndLinuxAppendsOne) {
     const struct {
         const char* program;
@@ -366,16 +382,7 @@ TEST(ProgressPermissions, AFileThePlayerMayNotWriteIsLeftAloneAndAClosedFolderIs
     memory::reset();
     fs::current_path(area);
     QuizState state;
-    ui::registerWindowClass("ProgressTest",
-                            [](ui::WindowHandle, const ui::Event&) { return ui::Result{0}; });
-    state.questionPane = ui::createMainWindow("ProgressTest", "pane", 100, 100);
-    state.questionCount = 1;
-    state.answersPerQuestion = 1;
-    ui::createControl(state.questionPane, ui::ControlKind::Edit, 4001, "nouveau", 0, 0, 0, 10, 10);
-    auto contents = [](const char* name) {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
+    oneAnswerQuiz(state, "nouveau");
 
     overrideModuleFileName("/x/theirs");
     EXPECT_FALSE(saveProgress(state)) << "another user's file";
@@ -428,25 +435,16 @@ TEST(ProgressFileAttributes, AReadOnlyFileIsLeftAloneAndAHiddenOneStaysHidden) {
     fs::current_path(folder);
     overrideModuleFileName("C:\\Jeux\\Quiz.exe");
     QuizState state;
-    ui::registerWindowClass("ProgressTest",
-                            [](ui::WindowHandle, const ui::Event&) { return ui::Result{0}; });
-    state.questionPane = ui::createMainWindow("ProgressTest", "pane", 100, 100);
-    state.questionCount = 1;
-    state.answersPerQuestion = 1;
-    ui::createControl(state.questionPane, ui::ControlKind::Edit, 4001, "nouveau", 0, 0, 0, 10, 10);
-    auto contents = [] {
-        std::ifstream in("Quiz.txt", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
+    oneAnswerQuiz(state, "nouveau");
 
     std::ofstream("Quiz.txt", std::ios::binary) << "ancien\r\n";
     SetFileAttributesA("Quiz.txt", FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(saveProgress(state));
-    EXPECT_EQ(contents(), "ancien\r\n");
+    EXPECT_EQ(contents("Quiz.txt"), "ancien\r\n");
 
     SetFileAttributesA("Quiz.txt", FILE_ATTRIBUTE_HIDDEN);
     EXPECT_TRUE(saveProgress(state));
-    EXPECT_EQ(contents(), "nouveau\r\n");
+    EXPECT_EQ(contents("Quiz.txt"), "nouveau\r\n");
     EXPECT_NE(GetFileAttributesA("Quiz.txt") & FILE_ATTRIBUTE_HIDDEN, 0u);
 
     SetFileAttributesA("Quiz.txt", FILE_ATTRIBUTE_NORMAL);
