@@ -119,7 +119,9 @@ namespace {
 std::string saveFailureText() {
     char name[modulePathCapacity] = "";
     progressFileName(name, modulePathCapacity);
-    return std::string("Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9""es dans ") + name + ".";
+    return std::string("Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"
+                       "es dans ") +
+           name + ".";
 }
 
 constexpr const char* saveFailureCaption = "Zorbe";

@@ -133,8 +133,8 @@ Made writeNewFile(const std::string& name, const uint8_t* data, size_t size, con
 bool moveOver(const std::string& from, const char* to, const Target& target) {
     if (failingStep == replaceStepRename)
         return false;
-    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                           FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (target.exists && (target.permissions & kept) != 0 &&
         !SetFileAttributesA(from.c_str(), target.permissions & kept))
         return false;
@@ -162,7 +162,8 @@ bool processRuns(unsigned long process) {
 
 void sweepTemporaries(const std::string& folder) {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &found);
+    HANDLE search =
+        FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {

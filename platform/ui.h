@@ -29,9 +29,15 @@ constexpr Colour rgb(int red, int green, int blue) {
     return static_cast<Colour>(red & 0xFF) | static_cast<Colour>(green & 0xFF) << 8 |
            static_cast<Colour>(blue & 0xFF) << 16;
 }
-constexpr int redOf(Colour c) { return c & 0xFF; }
-constexpr int greenOf(Colour c) { return (c >> 8) & 0xFF; }
-constexpr int blueOf(Colour c) { return (c >> 16) & 0xFF; }
+constexpr int redOf(Colour c) {
+    return c & 0xFF;
+}
+constexpr int greenOf(Colour c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int blueOf(Colour c) {
+    return (c >> 16) & 0xFF;
+}
 
 struct Rect {
     int left = 0;
@@ -39,8 +45,12 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 };
-constexpr int widthOf(const Rect& r) { return r.right - r.left; }
-constexpr int heightOf(const Rect& r) { return r.bottom - r.top; }
+constexpr int widthOf(const Rect& r) {
+    return r.right - r.left;
+}
+constexpr int heightOf(const Rect& r) {
+    return r.bottom - r.top;
+}
 
 // A logical-font record: a negative height asks for the character height,
 // a positive one for the cell height; an empty face means the default face.
@@ -83,24 +93,24 @@ constexpr uint32_t buttonIcon = 0x0040;
 } // namespace style
 
 enum class EventKind {
-    Create,         // a top-level window was made; children may be added
-    InitDialog,     // a pane was made; it builds its controls
-    Size,           // code: sizeRestored, sizeMinimized...; width, height: client size
-    Close,          // the user asks to close the window
-    Destroy,        // the window is going away
-    Command,        // id: the control; code: the notification (clicked 0)
-    KeyDown,        // code: virtual key
-    KeyUp,          // code: virtual key
-    SysKeyDown,     // code: virtual key pressed with Alt held
-    Char,           // code: the character typed
-    SetFocus,       // the window received the keyboard focus
-    KillFocus,      // the window lost it
-    VScroll,        // code: scroll code; position: thumb position
-    HScroll,        // same, horizontally
-    MouseWheel,     // code: wheel delta, signed
-    ColourStatic,   // id: the static (or read-only) control asking; reply
-    ColourDialog,   // the pane's own background; reply
-    Quit,           // posted by postQuit; code: the exit code
+    Create,       // a top-level window was made; children may be added
+    InitDialog,   // a pane was made; it builds its controls
+    Size,         // code: sizeRestored, sizeMinimized...; width, height: client size
+    Close,        // the user asks to close the window
+    Destroy,      // the window is going away
+    Command,      // id: the control; code: the notification (clicked 0)
+    KeyDown,      // code: virtual key
+    KeyUp,        // code: virtual key
+    SysKeyDown,   // code: virtual key pressed with Alt held
+    Char,         // code: the character typed
+    SetFocus,     // the window received the keyboard focus
+    KillFocus,    // the window lost it
+    VScroll,      // code: scroll code; position: thumb position
+    HScroll,      // same, horizontally
+    MouseWheel,   // code: wheel delta, signed
+    ColourStatic, // id: the static (or read-only) control asking; reply
+    ColourDialog, // the pane's own background; reply
+    Quit,         // posted by postQuit; code: the exit code
 };
 
 constexpr int sizeRestored = 0;

@@ -46,8 +46,8 @@ void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
     if (quiz.quizMode == 1) {
         // The box reaches under the link; it must not paint over it.
         setGuiFont(addControl(pane, ui::ControlKind::Button, headerHideId, "Cacher",
-                              ui::style::buttonAutoCheckBox | ui::style::clipSiblings, 666, 5,
-                              65, 18));
+                              ui::style::buttonAutoCheckBox | ui::style::clipSiblings, 666, 5, 65,
+                              18));
     }
     setGuiFont(addControl(pane, ui::ControlKind::Button, headerSaveId, "Sauver",
                           ui::style::buttonPush, 666, 25, 55, 18));

@@ -41,7 +41,7 @@ struct Window {
     ControlKind kind = ControlKind::Static;
     int id = 0;
     uint32_t styleBits = 0;
-    std::string text; // Windows-1252
+    std::string text;  // Windows-1252
     std::string label; // the same text in UTF-8, owned for the widget's label
     Fl_Widget* widget = nullptr;
     Window* parent = nullptr;
@@ -114,9 +114,13 @@ Desktop& desk() {
     return state;
 }
 
-bool live(WindowHandle w) { return w != nullptr && desk().windows.count(w) != 0; }
+bool live(WindowHandle w) {
+    return w != nullptr && desk().windows.count(w) != 0;
+}
 
-Window* windowOf(Fl_Widget* widget) { return static_cast<Window*>(widget->user_data()); }
+Window* windowOf(Fl_Widget* widget) {
+    return static_cast<Window*>(widget->user_data());
+}
 
 // Metric-compatible faces for the fonts the quizzes name: Arial and the
 // dialog fonts all become Liberation Sans, in its four styles.
@@ -146,7 +150,9 @@ Font& stockFont() {
     return font;
 }
 
-Fl_Color toFl(Colour c) { return fl_rgb_color(redOf(c), greenOf(c), blueOf(c)); }
+Fl_Color toFl(Colour c) {
+    return fl_rgb_color(redOf(c), greenOf(c), blueOf(c));
+}
 
 // What a control shows when its parent leaves it the platform's colours.
 const Fl_Color defaultFace = fl_rgb_color(212, 208, 200);
@@ -174,7 +180,9 @@ void applyFont(Window* w) {
 
 // Where a control's children and the control itself sit: relative to the
 // enclosing FLTK window, whose client area starts inside its border.
-int clientInset(const Window* w) { return (w->styleBits & style::border) ? 1 : 0; }
+int clientInset(const Window* w) {
+    return (w->styleBits & style::border) ? 1 : 0;
+}
 
 // --- Widgets that speak to procedures -------------------------------------
 
@@ -369,8 +377,7 @@ public:
             if (notify)
                 window()->cursor(FL_CURSOR_DEFAULT);
             return notify ? 1 : 0;
-        case FL_PUSH:
-            return notify ? 1 : 0;
+        case FL_PUSH: return notify ? 1 : 0;
         case FL_RELEASE:
             if (notify && Fl::event_inside(this)) {
                 Event command{EventKind::Command, notifyClicked, w->id};
@@ -378,8 +385,7 @@ public:
                 sendTo(w->parent, command);
             }
             return notify ? 1 : 0;
-        default:
-            return Fl_Box::handle(event);
+        default: return Fl_Box::handle(event);
         }
     }
 };
@@ -498,8 +504,7 @@ public:
                 return 1;
             return Fl_Input::handle(event);
         }
-        default:
-            return Fl_Input::handle(event);
+        default: return Fl_Input::handle(event);
         }
     }
 
@@ -668,7 +673,8 @@ void syncScrollBar(Window* pane, int index) {
         bar->deactivate();
     } else {
         bar->activate();
-        bar->value(info.position, std::max(info.page, 1), info.minimum, highest + std::max(info.page, 1));
+        bar->value(info.position, std::max(info.page, 1), info.minimum,
+                   highest + std::max(info.page, 1));
         bar->linesize(1);
     }
     bar->redraw();
@@ -818,8 +824,8 @@ public:
         if (self->styleBits & style::border)
             fl_rect(0, 0, w(), h(), FL_BLACK);
         if (self->bars[0] && self->bars[1])
-            fl_rectf(w() - 1 - scrollBarSize, h() - 1 - scrollBarSize, scrollBarSize,
-                     scrollBarSize, FL_BACKGROUND_COLOR);
+            fl_rectf(w() - 1 - scrollBarSize, h() - 1 - scrollBarSize, scrollBarSize, scrollBarSize,
+                     FL_BACKGROUND_COLOR);
         // Child windows are cut to their parent's client area: a control
         // scrolled half out of sight never covers the border, nor the
         // corner between the bars. The bars go on top, outside it.
@@ -871,18 +877,13 @@ Result builtIn(WindowHandle w, const Event& event) {
     switch (event.kind) {
     case EventKind::KeyDown:
     case EventKind::SysKeyDown:
-    case EventKind::Char:
-        w->passOn = true;
-        return 0;
-    case EventKind::MouseWheel:
-        w->passOn = w->windowKind == WindowKind::Pane;
-        return 0;
+    case EventKind::Char: w->passOn = true; return 0;
+    case EventKind::MouseWheel: w->passOn = w->windowKind == WindowKind::Pane; return 0;
     case EventKind::Close:
         if (w->windowKind == WindowKind::Main)
             destroyWindow(w);
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -1280,8 +1281,12 @@ WindowHandle findControl(WindowHandle parent, int id) {
     return nullptr;
 }
 
-int controlId(WindowHandle window) { return live(window) ? window->id : 0; }
-WindowHandle parentOf(WindowHandle window) { return live(window) ? window->parent : nullptr; }
+int controlId(WindowHandle window) {
+    return live(window) ? window->id : 0;
+}
+WindowHandle parentOf(WindowHandle window) {
+    return live(window) ? window->parent : nullptr;
+}
 
 void setText(WindowHandle window, const char* text) {
     if (live(window))
@@ -1355,7 +1360,9 @@ void showWindow(WindowHandle window, bool show) {
         window->parent->widget->redraw();
 }
 
-bool isVisible(WindowHandle window) { return live(window) && window->widget->visible_r(); }
+bool isVisible(WindowHandle window) {
+    return live(window) && window->widget->visible_r();
+}
 
 // Screen position of the top-left corner of window's FLTK widget.
 void widgetScreenOrigin(const Window* w, int& x, int& y) {
@@ -1493,7 +1500,9 @@ FontHandle createFont(const LogicalFont& record) {
     return f;
 }
 
-FontHandle stockGuiFont() { return &stockFont(); }
+FontHandle stockGuiFont() {
+    return &stockFont();
+}
 
 void setFont(WindowHandle window, FontHandle font, bool redraw) {
     if (!live(window))
@@ -1506,15 +1515,21 @@ void setFont(WindowHandle window, FontHandle font, bool redraw) {
     }
 }
 
-BrushHandle createSolidBrush(Colour colour) { return new Brush{colour}; }
-Colour brushColour(BrushHandle brush) { return brush ? brush->colour : 0; }
+BrushHandle createSolidBrush(Colour colour) {
+    return new Brush{colour};
+}
+Colour brushColour(BrushHandle brush) {
+    return brush ? brush->colour : 0;
+}
 
 void deleteFont(FontHandle font) {
     if (font != nullptr && font != &stockFont())
         delete font;
 }
 
-void deleteBrush(BrushHandle brush) { delete brush; }
+void deleteBrush(BrushHandle brush) {
+    delete brush;
+}
 
 void setHandCursor(WindowHandle) {
     // Labels that notify show the hand on their own (see Label::handle).
@@ -1529,14 +1544,15 @@ BitmapHandle setStaticBitmap(WindowHandle window, BitmapHandle bitmap) {
     return previous;
 }
 
-BitmapHandle staticBitmap(WindowHandle window) { return live(window) ? window->bitmap : nullptr; }
+BitmapHandle staticBitmap(WindowHandle window) {
+    return live(window) ? window->bitmap : nullptr;
+}
 
 ScrollInfo scrollInfo(WindowHandle window, ScrollBar bar) {
     return live(window) ? window->scroll[static_cast<int>(bar)] : ScrollInfo{};
 }
 
-void setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum, int page,
-                    bool) {
+void setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum, int page, bool) {
     if (!live(window))
         return;
     ScrollInfo& info = window->scroll[static_cast<int>(bar)];
@@ -1572,7 +1588,9 @@ void scrollWindow(WindowHandle window, int dx, int dy) {
     window->widget->redraw();
 }
 
-Result sendEvent(WindowHandle window, const Event& event) { return sendTo(window, event); }
+Result sendEvent(WindowHandle window, const Event& event) {
+    return sendTo(window, event);
+}
 
 void postEvent(WindowHandle window, const Event& event) {
     desk().posted.push_back({window, event});
@@ -1585,7 +1603,9 @@ void setFocus(WindowHandle window) {
     window->widget->take_focus();
 }
 
-WindowHandle focusedWindow() { return desk().focus; }
+WindowHandle focusedWindow() {
+    return desk().focus;
+}
 
 Procedure subclassControl(WindowHandle control, Procedure procedure) {
     if (!live(control))

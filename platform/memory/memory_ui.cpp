@@ -78,7 +78,7 @@ struct MemoryDesktop {
     Rect desktop{0, 0, 1280, 1024};
     bool quit = false;
     int exitCode = 0;
-    bool answerYes = true; // what askYesNo answers
+    bool answerYes = true;   // what askYesNo answers
     long topStacking = 0;    // above every window made
     long bottomStacking = 0; // below every window made
 };
@@ -93,9 +93,13 @@ Font& stockFont() {
     return font;
 }
 
-bool live(WindowHandle w) { return w != nullptr && desk().windows.count(w) != 0; }
+bool live(WindowHandle w) {
+    return w != nullptr && desk().windows.count(w) != 0;
+}
 
-bool hasBorder(const Window* w) { return (w->styleBits & style::border) != 0; }
+bool hasBorder(const Window* w) {
+    return (w->styleBits & style::border) != 0;
+}
 
 // Client area inside the frame, border and scroll bars, relative to the
 // window's outer top-left corner.
@@ -141,8 +145,7 @@ Result editDefault(WindowHandle w, const Event& event) {
             w->text += static_cast<char>(event.code);
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -152,7 +155,9 @@ Result buttonDefault(WindowHandle w, const Event& event) {
     return 0;
 }
 
-Result staticDefault(WindowHandle, const Event&) { return 0; }
+Result staticDefault(WindowHandle, const Event&) {
+    return 0;
+}
 
 Procedure builtInProcedure(ControlKind kind) {
     switch (kind) {
@@ -277,9 +282,13 @@ WindowHandle findControl(WindowHandle parent, int id) {
     return nullptr;
 }
 
-int controlId(WindowHandle window) { return live(window) ? window->id : 0; }
+int controlId(WindowHandle window) {
+    return live(window) ? window->id : 0;
+}
 
-WindowHandle parentOf(WindowHandle window) { return live(window) ? window->parent : nullptr; }
+WindowHandle parentOf(WindowHandle window) {
+    return live(window) ? window->parent : nullptr;
+}
 
 void setText(WindowHandle window, const char* text) {
     if (live(window))
@@ -312,7 +321,9 @@ void setEditSelection(WindowHandle edit, int from, int to) {
     edit->selectionTo = std::clamp(to, 0, length);
 }
 
-bool isChecked(WindowHandle checkBox) { return live(checkBox) && checkBox->checked; }
+bool isChecked(WindowHandle checkBox) {
+    return live(checkBox) && checkBox->checked;
+}
 
 void setButtonIcon(WindowHandle button, int iconId) {
     if (live(button))
@@ -362,7 +373,9 @@ Rect clientRect(WindowHandle window) {
     return {0, 0, widthOf(area), heightOf(area)};
 }
 
-Rect desktopRect() { return desk().desktop; }
+Rect desktopRect() {
+    return desk().desktop;
+}
 
 void screenToClient(WindowHandle window, int& x, int& y) {
     if (!live(window))
@@ -413,7 +426,9 @@ FontHandle createFont(const LogicalFont& font) {
     return f;
 }
 
-FontHandle stockGuiFont() { return &stockFont(); }
+FontHandle stockGuiFont() {
+    return &stockFont();
+}
 
 void setFont(WindowHandle window, FontHandle font, bool) {
     if (live(window))
@@ -426,7 +441,9 @@ BrushHandle createSolidBrush(Colour colour) {
     return b;
 }
 
-Colour brushColour(BrushHandle brush) { return brush ? brush->colour : 0; }
+Colour brushColour(BrushHandle brush) {
+    return brush ? brush->colour : 0;
+}
 
 void deleteFont(FontHandle font) {
     if (font != nullptr && desk().fonts.erase(font) != 0)
@@ -451,7 +468,9 @@ BitmapHandle setStaticBitmap(WindowHandle window, BitmapHandle bitmap) {
     return previous;
 }
 
-BitmapHandle staticBitmap(WindowHandle window) { return live(window) ? window->bitmap : nullptr; }
+BitmapHandle staticBitmap(WindowHandle window) {
+    return live(window) ? window->bitmap : nullptr;
+}
 
 ScrollInfo scrollInfo(WindowHandle window, ScrollBar bar) {
     if (!live(window))
@@ -459,8 +478,7 @@ ScrollInfo scrollInfo(WindowHandle window, ScrollBar bar) {
     return window->bars[static_cast<int>(bar)];
 }
 
-void setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum, int page,
-                    bool) {
+void setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum, int page, bool) {
     if (!live(window))
         return;
     ScrollInfo& info = window->bars[static_cast<int>(bar)];
@@ -499,7 +517,9 @@ Result sendEvent(WindowHandle window, const Event& event) {
     return window->procedure(window, event);
 }
 
-void postEvent(WindowHandle window, const Event& event) { desk().posted.push_back({window, event}); }
+void postEvent(WindowHandle window, const Event& event) {
+    desk().posted.push_back({window, event});
+}
 
 void setFocus(WindowHandle window) {
     Window* old = desk().focus;
@@ -514,7 +534,9 @@ void setFocus(WindowHandle window) {
         sendEvent(window, Event{EventKind::SetFocus});
 }
 
-WindowHandle focusedWindow() { return desk().focus; }
+WindowHandle focusedWindow() {
+    return desk().focus;
+}
 
 Procedure subclassControl(WindowHandle control, Procedure procedure) {
     if (!live(control))
@@ -545,7 +567,9 @@ int runMessageLoop(WindowHandle) {
     return desk().exitCode;
 }
 
-void postQuit(int exitCode) { desk().posted.push_back({nullptr, Event{EventKind::Quit, exitCode}}); }
+void postQuit(int exitCode) {
+    desk().posted.push_back({nullptr, Event{EventKind::Quit, exitCode}});
+}
 
 void messageBox(const char* text, const char* caption, MessageIcon icon) {
     desk().messages.push_back({text, caption, icon});
@@ -556,7 +580,9 @@ bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
     return desk().answerYes;
 }
 
-void openWithShell(const char* text) { desk().links.push_back(text); }
+void openWithShell(const char* text) {
+    desk().links.push_back(text);
+}
 
 } // namespace ui
 
@@ -575,16 +601,36 @@ void reset() {
     resetClips();
 }
 
-const std::vector<MessageRecord>& messages() { return desk().messages; }
-void answerQuestionsWith(bool yes) { desk().answerYes = yes; }
-const std::vector<std::string>& openedLinks() { return desk().links; }
-int liveFonts() { return static_cast<int>(desk().fonts.size()); }
-int liveBrushes() { return static_cast<int>(desk().brushes.size()); }
-int liveBitmaps() { return heapBitmaps::liveCount(); }
-void failNextRegistration() { desk().failRegistration = true; }
-void failNextBitmap() { heapBitmaps::failNext(); }
-void setDesktop(const ui::Rect& desktop) { desk().desktop = desktop; }
-int pendingEvents() { return static_cast<int>(desk().posted.size()); }
+const std::vector<MessageRecord>& messages() {
+    return desk().messages;
+}
+void answerQuestionsWith(bool yes) {
+    desk().answerYes = yes;
+}
+const std::vector<std::string>& openedLinks() {
+    return desk().links;
+}
+int liveFonts() {
+    return static_cast<int>(desk().fonts.size());
+}
+int liveBrushes() {
+    return static_cast<int>(desk().brushes.size());
+}
+int liveBitmaps() {
+    return heapBitmaps::liveCount();
+}
+void failNextRegistration() {
+    desk().failRegistration = true;
+}
+void failNextBitmap() {
+    heapBitmaps::failNext();
+}
+void setDesktop(const ui::Rect& desktop) {
+    desk().desktop = desktop;
+}
+int pendingEvents() {
+    return static_cast<int>(desk().posted.size());
+}
 
 std::vector<ui::Event> postedTo(ui::WindowHandle window) {
     std::vector<ui::Event> events;
@@ -614,8 +660,12 @@ int dispatchPosted() {
 ui::ControlKind kindOf(ui::WindowHandle window) {
     return live(window) ? window->kind : ui::ControlKind::Static;
 }
-uint32_t styleOf(ui::WindowHandle window) { return live(window) ? window->styleBits : 0; }
-ui::FontHandle fontOf(ui::WindowHandle window) { return live(window) ? window->font : nullptr; }
+uint32_t styleOf(ui::WindowHandle window) {
+    return live(window) ? window->styleBits : 0;
+}
+ui::FontHandle fontOf(ui::WindowHandle window) {
+    return live(window) ? window->font : nullptr;
+}
 
 ui::Rect placementOf(ui::WindowHandle window) {
     if (!live(window))
@@ -623,16 +673,24 @@ ui::Rect placementOf(ui::WindowHandle window) {
     return {window->x, window->y, window->x + window->width, window->y + window->height};
 }
 
-int editLimitOf(ui::WindowHandle window) { return live(window) ? window->editLimit : 0; }
+int editLimitOf(ui::WindowHandle window) {
+    return live(window) ? window->editLimit : 0;
+}
 ui::StockIcon largeIconOf(ui::WindowHandle window) {
     return live(window) ? window->largeIcon : ui::StockIcon::Application;
 }
 std::pair<int, int> selectionOf(ui::WindowHandle edit) {
     return live(edit) ? std::pair{edit->selectionFrom, edit->selectionTo} : std::pair{0, 0};
 }
-bool hasHandCursor(ui::WindowHandle window) { return live(window) && window->handCursor; }
-int buttonIconOf(ui::WindowHandle button) { return live(button) ? button->icon : 0; }
-int templateOf(ui::WindowHandle pane) { return live(pane) ? pane->templateId : 0; }
+bool hasHandCursor(ui::WindowHandle window) {
+    return live(window) && window->handCursor;
+}
+int buttonIconOf(ui::WindowHandle button) {
+    return live(button) ? button->icon : 0;
+}
+int templateOf(ui::WindowHandle pane) {
+    return live(pane) ? pane->templateId : 0;
+}
 
 std::vector<ui::WindowHandle> childrenOf(ui::WindowHandle parent) {
     return live(parent) ? parent->children : std::vector<ui::WindowHandle>{};
@@ -645,8 +703,12 @@ std::vector<ui::WindowHandle> stackingOf(ui::WindowHandle parent) {
     return order;
 }
 
-std::vector<ui::WindowHandle> topLevelWindows() { return desk().topLevel; }
-bool isLive(ui::WindowHandle window) { return live(window); }
+std::vector<ui::WindowHandle> topLevelWindows() {
+    return desk().topLevel;
+}
+bool isLive(ui::WindowHandle window) {
+    return live(window);
+}
 
 void pressTab(ui::WindowHandle pane, bool backward) {
     if (!live(pane))
@@ -673,8 +735,12 @@ void setChecked(ui::WindowHandle checkBox, bool checked) {
         checkBox->checked = checked;
 }
 
-ui::LogicalFont logicalFontOf(ui::FontHandle font) { return font ? font->record : ui::LogicalFont{}; }
-bool isStockFont(ui::FontHandle font) { return font != nullptr && font->stock; }
+ui::LogicalFont logicalFontOf(ui::FontHandle font) {
+    return font ? font->record : ui::LogicalFont{};
+}
+bool isStockFont(ui::FontHandle font) {
+    return font != nullptr && font->stock;
+}
 
 uint8_t* bitmapBits(ui::BitmapHandle bitmap) {
     return heapBitmaps::isLive(bitmap) ? bitmap->bits.data() : nullptr;

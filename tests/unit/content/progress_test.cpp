@@ -83,8 +83,8 @@ TEST(ProgressFileName, StaysWithinItsBuffer) {
     EXPECT_STREQ(name, "abcd.txt");
     EXPECT_FALSE(progressFileNameFor("/x/abcde.exe", windows, name, sizeof name));
     EXPECT_FALSE(progressFileNameFor("/x/abcde", windows, name, sizeof name)); // abcde.txt: 10
-    EXPECT_FALSE(progressFileNameFor("/x/abcd.exe", ProgressNaming::AppendExtension, name,
-                                     sizeof name));
+    EXPECT_FALSE(
+        progressFileNameFor("/x/abcd.exe", ProgressNaming::AppendExtension, name, sizeof name));
 }
 
 #ifndef _WIN32
@@ -195,7 +195,8 @@ TEST_F(ProgressFileTest, LinesBeyondThoseSavedAreWrittenBackUnchanged) {
     } cases[] = {
         {"longer file", "a\r\nb\r\nc\r\nd\r\ne\r\n", 2, "c\r\nd\r\ne\r\n"},
         {"last line without its end", "a\r\nb\r\nc", 1, "b\r\nc"},
-        {"odd bytes kept as they are", "a\r\nb\rjunk\n\xE9t\xE9\n\r\n", 1, "b\rjunk\n\xE9t\xE9\n\r\n"},
+        {"odd bytes kept as they are", "a\r\nb\rjunk\n\xE9t\xE9\n\r\n", 1,
+         "b\rjunk\n\xE9t\xE9\n\r\n"},
         {"as many lines as saved", "a\r\nb\r\n", 2, ""},
         {"fewer lines", "a\r\n", 3, ""},
         {"no file", "", 2, ""},
@@ -336,8 +337,8 @@ TEST_F(ProgressFileTest, TheTemporaryFileHasAShortNameAndNoneOutlivesItsProcess)
 
 TEST_F(ProgressFileTest, TheSavedFileKeepsThePermissionsOfTheOldOne) {
     writeFile("ancien\r\n");
-    fs::permissions("Quiz.txt", fs::perms::owner_read | fs::perms::owner_write |
-                                    fs::perms::group_read);
+    fs::permissions("Quiz.txt",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     state->questionCount = 1;
     addEdit(4001, "nouveau");
     EXPECT_TRUE(saveProgress(*state));
@@ -366,8 +367,9 @@ TEST(ProgressPermissions, AFileThePlayerMayNotWriteIsLeftAloneAndAClosedFolderIs
         // Another user's answers, which nobody may not even read.
         std::ofstream(work / "theirs.txt") << "secret\r\n";
         fs::permissions(work / "theirs.txt", fs::perms::owner_read | fs::perms::owner_write);
-        std::string command = "chown nobody " + work.string() + " && ZORBE_PERMISSION_AREA=" +
-                              work.string() + " runuser -u nobody -- " + (top / "tests").string() +
+        std::string command = "chown nobody " + work.string() +
+                              " && ZORBE_PERMISSION_AREA=" + work.string() +
+                              " runuser -u nobody -- " + (top / "tests").string() +
                               " --gtest_filter=ProgressPermissions.* --gtest_brief=1";
         int status = std::system(command.c_str());
         std::ifstream in(work / "theirs.txt", std::ios::binary);
