@@ -67,7 +67,7 @@ void spreadAnswer(ui::WindowHandle edit) {
     ui::WindowHandle pane = ui::parentOf(edit);
     char text[textCapacity];
     ui::getText(edit, text, sizeof text);
-    const int edits = quiz.questionCount * answerCount(quiz);
+    const int edits = answerFieldCount(quiz);
     for (int i = 1; i <= edits; ++i) {
         char result[textCapacity];
         ui::getText(ui::findControl(pane, answerEditBase + resultLabelOffset + i), result,

@@ -79,7 +79,7 @@ void reveal(const QuizState& quiz, ui::WindowHandle pane, int question) {
 void revealAllComments(QuizState& quiz, ui::WindowHandle pane) {
     if (quiz.commentsRevealed != 0)
         return;
-    const int labels = quiz.questionCount * answerCount(quiz);
+    const int labels = answerFieldCount(quiz);
     for (int i = 1; i <= labels; ++i) {
         if (!labelReadsBravo(pane, answerEditBase + resultLabelOffset + i))
             return;

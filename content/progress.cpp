@@ -92,7 +92,7 @@ bool progressFileName(char* buffer, int capacity) {
 }
 
 bool saveProgress(const QuizState& state) {
-    const int lines = answerCount(state) * state.questionCount;
+    const int lines = answerFieldCount(state);
     // Nothing to save, and whatever the file holds belongs to some quiz.
     if (lines <= 0)
         return true;
@@ -147,17 +147,17 @@ void openProgress(ProgressReader& reader) {
     reader.contents.reset();
     reader.size = 0;
     reader.position = 0;
+    char path[modulePathCapacity];
     char name[modulePathCapacity];
-    if (!progressFileName(name, modulePathCapacity))
+    if (moduleFileName(path, modulePathCapacity) == 0 ||
+        !progressFileNameFor(path, hostNaming(), name, modulePathCapacity))
         return;
     // Where programs once had their extension replaced too (quiz.run gave
     // quiz.txt), a player finding no file of its own reads that one; it saves
     // under its own name and never changes the old file, which another
     // player may still use.
-    char path[modulePathCapacity];
     char older[modulePathCapacity];
     if (hostNaming() == ProgressNaming::AppendExtension && !pathExists(name) &&
-        moduleFileName(path, modulePathCapacity) != 0 &&
         progressFileNameFor(path, ProgressNaming::ReplaceExtension, older, modulePathCapacity) &&
         pathExists(older))
         std::memcpy(name, older, std::strlen(older) + 1);
@@ -184,7 +184,7 @@ void keepUnsavedLines(QuizState& state, const ProgressReader& reader) {
     const uint8_t* bytes = reader.contents.get();
     size_t size = bytes ? reader.size : 0;
     size_t p = 0;
-    const int saved = answerCount(state) * state.questionCount;
+    const int saved = answerFieldCount(state);
     for (int i = 0; i < saved && p < size; ++i)
         p = endOfLine(bytes, size, p);
     if (p < size)

@@ -121,6 +121,10 @@ int answerCount(const QuizState& state) {
     return state.answersPerQuestion == 2 ? 2 : 1;
 }
 
+int answerFieldCount(const QuizState& state) {
+    return answerCount(state) * state.questionCount;
+}
+
 QuestionEntry* questionAt(const QuizState& state, int position) {
     QuestionEntry* entry = state.firstQuestion;
     for (int index = 0; entry && entry->next && index < position; ++index)

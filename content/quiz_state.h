@@ -82,6 +82,9 @@ struct QuizState {
 // Answer fields per question: 2 for a quiz of two answers, else 1. The
 // question pane, the judge, F1 and the progress file all count with it.
 int answerCount(const QuizState& state);
+// Answer fields of the whole quiz, answerCount × questionCount: the lines of
+// the progress file and the result labels from 5001.
+int answerFieldCount(const QuizState& state);
 
 // Links a new entry with copies of the three texts (each cut to its field)
 // after the last one. An entry that cannot be allocated is left out without

@@ -44,7 +44,8 @@ void scrollTo(ui::WindowHandle pane, ui::ScrollBar bar, const ui::ScrollInfo& in
         ui::scrollWindow(pane, moved, 0);
 }
 
-// A control's rectangle in its pane's client coordinates (as scrolled).
+// A control's rectangle in its pane's client coordinates (as scrolled);
+// without a pane, in screen coordinates.
 ui::Rect placeInPane(ui::WindowHandle pane, ui::WindowHandle control) {
     ui::Rect r = ui::windowRect(control);
     ui::screenToClient(pane, r.left, r.top);
@@ -154,7 +155,7 @@ void bringAnswerIntoView(const QuizState& quiz, ui::WindowHandle edit) {
     int top = editPlace.top;
     ui::WindowHandle picture =
         ui::findControl(pane, pictureWindowId(questionOfAnswerEdit(quiz, editId)));
-    if (quiz.quizMode != 0 && picture != nullptr && ui::isVisible(picture))
+    if (picture != nullptr && ui::isVisible(picture))
         top = std::min(top, placeInPane(pane, picture).top);
     int target = top - margin;
     if (bottom - top > clientHeight)
@@ -167,13 +168,8 @@ void bringAnswerIntoView(const QuizState& quiz, ui::WindowHandle edit) {
 void moveControlBy(ui::WindowHandle control, int amount) {
     if (control == nullptr)
         return;
-    ui::Rect frame = ui::windowRect(control);
-    int x = frame.left;
-    int y = frame.top + amount;
-    ui::WindowHandle parent = ui::parentOf(control);
-    if (parent != nullptr)
-        ui::screenToClient(parent, x, y);
-    ui::moveWindowTo(control, x, y);
+    ui::Rect place = placeInPane(ui::parentOf(control), control);
+    ui::moveWindowTo(control, place.left, place.top + amount);
 }
 
 void shiftBlock(const QuizState& quiz, BlockShift kind, int amount, int sign, int question) {

@@ -272,7 +272,7 @@ void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
 // The label colours: the pane's own labels on the quiz background, in a
 // text colour that stays readable on it; result labels by their feedback.
 ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const ui::Event& event) {
-    const int edits = answerCount(quiz) * quiz.questionCount;
+    const int edits = answerFieldCount(quiz);
     const int id = event.id;
     ui::ColourReply& reply = *event.colour;
     if ((id >= numberLabelBase && id <= numberLabelBase + 240 + edits) || id == columnLabelId ||
