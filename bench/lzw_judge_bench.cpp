@@ -2,7 +2,7 @@
 // slowest judgement a player can cause.
 #include "answers/feedback.h"
 #include "content/lzw.h"
-#include "content/lzw_encoder.h"
+#include "authoring/lzw_encoder.h"
 
 #include <benchmark/benchmark.h>
 

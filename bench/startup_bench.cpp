@@ -4,7 +4,7 @@
 // decoding and fitting the same 96 pictures alone.
 #include "bench/bench_memory.h"
 #include "content/link_block.h"
-#include "content/package_writer.h"
+#include "authoring/package_writer.h"
 #include "media/picture.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"

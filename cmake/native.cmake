@@ -39,7 +39,7 @@ find_package(PNG QUIET)
 if(benchmark_FOUND AND PNG_FOUND)
     file(GLOB ZORBE_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
     add_executable(zorbe-bench EXCLUDE_FROM_ALL ${ZORBE_BENCH_SOURCES})
-    target_link_libraries(zorbe-bench PRIVATE zorbe_core zorbe_memory benchmark::benchmark PNG::PNG)
+    target_link_libraries(zorbe-bench PRIVATE zorbe_authoring zorbe_memory benchmark::benchmark PNG::PNG)
     target_include_directories(zorbe-bench SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/third_party)
 endif()
 

@@ -4,7 +4,7 @@
 // bytes (most significant first), the quiz record, the code list.
 #include "content/content_loader.h"
 #include "content/link_block.h"
-#include "content/package_writer.h"
+#include "authoring/package_writer.h"
 #include "platform/archive.h"
 
 #include <cstdio>

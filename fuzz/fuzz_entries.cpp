@@ -3,8 +3,8 @@
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/lzw.h"
-#include "content/lzw_encoder.h"
-#include "content/package_writer.h"
+#include "authoring/lzw_encoder.h"
+#include "authoring/package_writer.h"
 #include "content/progress.h"
 #include "content/quiz_state.h"
 #include "media/png/png_decoder.h"
@@ -12,7 +12,7 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"
-#include "tools/quiz_toml.h"
+#include "authoring/quiz_toml.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,8 +5,8 @@
 
 #include "content/content_loader.h"
 #include "content/link_block.h"
-#include "content/package_writer.h"
-#include "content/pe_resources.h"
+#include "authoring/package_writer.h"
+#include "authoring/pe_resources.h"
 #include "platform/archive.h"
 #include "platform/resources.h"
 

@@ -2,7 +2,7 @@
 #include "tools/tool.h"
 
 #include "content/lzw.h"
-#include "content/lzw_encoder.h"
+#include "authoring/lzw_encoder.h"
 
 #include <cerrno>
 #include <cstdio>

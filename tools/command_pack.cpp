@@ -1,12 +1,12 @@
 // zorbe-tool pack: writes a copy of the player with a quiz packed in, from
 // a quiz source in TOML (docs/quiz-format.md).
-#include "tools/quiz_toml.h"
+#include "authoring/quiz_toml.h"
 #include "tools/tool.h"
 
 #include "content/content_loader.h"
 #include "content/link_block.h"
-#include "content/package_writer.h"
-#include "content/pe_resources.h"
+#include "authoring/package_writer.h"
+#include "authoring/pe_resources.h"
 #include "platform/archive.h"
 #include "platform/resources.h"
 #include "platform/system.h"

@@ -2,7 +2,7 @@
 // project's encoder and scrambled here, independently of the loader.
 #pragma once
 
-#include "content/lzw_encoder.h"
+#include "authoring/lzw_encoder.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/lzw.h"
-#include "content/package_writer.h"
+#include "authoring/package_writer.h"
 #include "content/quiz_state.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"

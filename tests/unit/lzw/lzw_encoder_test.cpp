@@ -4,7 +4,7 @@
 #include "lzw_test_support.h"
 
 #include "content/lzw.h"
-#include "content/lzw_encoder.h"
+#include "authoring/lzw_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Resources of Windows executables: a small stand-in executable built here
 // in both forms (PE32 and PE32+), and the real Windows players when the
 // Windows builds are present.
-#include "content/pe_resources.h"
+#include "authoring/pe_resources.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/lzw.h"
-#include "content/lzw_encoder.h"
+#include "authoring/lzw_encoder.h"
 #include "content/quiz_state.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "content/link_block.h"
-#include "content/package_writer.h"
+#include "authoring/package_writer.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"

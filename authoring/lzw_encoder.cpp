@@ -2,7 +2,7 @@
 // write the code of the longest known string, make that string plus the
 // next byte the next entry, go on from that byte. The decoder makes each
 // entry one code later, from the same strings, so the numbering agrees.
-#include "content/lzw_encoder.h"
+#include "authoring/lzw_encoder.h"
 
 #include "content/lzw.h"
 

@@ -2,9 +2,9 @@
 // the DOS header's pointer to the "PE\0\0" signature, the COFF file
 // header, the optional header (PE32 or PE32+), the section table, and the
 // resource tree of type, name and language directories.
-#include "content/pe_resources.h"
+#include "authoring/pe_resources.h"
 
-#include "content/package_writer.h"
+#include "authoring/package_writer.h"
 
 #include <algorithm>
 #include <cstdlib>

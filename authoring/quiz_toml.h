@@ -3,7 +3,7 @@
 // the quiz file it is about.
 #pragma once
 
-#include "content/package_writer.h"
+#include "authoring/package_writer.h"
 
 #include <map>
 #include <string>

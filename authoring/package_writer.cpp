@@ -1,8 +1,8 @@
-#include "content/package_writer.h"
+#include "authoring/package_writer.h"
 
 #include "content/content_loader.h"
 #include "content/lzw.h"
-#include "content/lzw_encoder.h"
+#include "authoring/lzw_encoder.h"
 #include "content/quiz_state.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // zorbe-tool pack's reader of quiz sources written in TOML.
-#include "tools/quiz_toml.h"
+#include "authoring/quiz_toml.h"
 
 #include "platform/codepage.h"
 
