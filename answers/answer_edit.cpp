@@ -48,7 +48,7 @@ void installAnswerEditProc(ui::WindowHandle edit) {
 
 ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event) {
     switch (event.kind) {
-    case ui::EventKind::SetFocus: ui::setEditSelection(edit, 0, 260); break;
+    case ui::EventKind::SetFocus: ui::setEditSelection(edit, 0, textCapacity); break;
     case ui::EventKind::KillFocus: judge(edit); break;
     case ui::EventKind::Char:
         // Enter and Tab would only make a single-line edit beep.
@@ -70,11 +70,11 @@ void spreadAnswer(ui::WindowHandle edit) {
     const int edits = answerFieldCount(quiz);
     for (int i = 1; i <= edits; ++i) {
         char result[textCapacity];
-        ui::getText(ui::findControl(pane, answerEditBase + resultLabelOffset + i), result,
+        ui::getText(ui::findControl(pane, resultLabelId(answerEditOfField(i))), result,
                     sizeof result);
         if (std::strcmp(result, feedback::bravo) == 0)
             continue;
-        ui::WindowHandle target = ui::findControl(pane, answerEditBase + i);
+        ui::WindowHandle target = ui::findControl(pane, answerEditOfField(i));
         ui::setText(target, text);
         ui::setFocus(target);
     }

@@ -7,9 +7,9 @@
 namespace {
 
 // Copies a text into a field-sized buffer, cut where the field would end.
-void copyToField(const char* text, char (&field)[textFieldSize]) {
+void copyToField(const char* text, char (&field)[textCapacity]) {
     size_t length = 0;
-    while (length < textMaxLength && text[length] != '\0') {
+    while (length < static_cast<size_t>(textMaxLength) && text[length] != '\0') {
         field[length] = text[length];
         ++length;
     }
@@ -62,8 +62,8 @@ const char* gradeSimilar(size_t expectedLength, size_t typedLength, int distance
 } // namespace
 
 const char* gradeAnswer(const char* expected, const char* typed) {
-    char typedField[textFieldSize];
-    char expectedField[textFieldSize];
+    char typedField[textCapacity];
+    char expectedField[textCapacity];
     copyToField(typed, typedField);
     trimSpaces(typedField);
     upperCaseAnsi(typedField);

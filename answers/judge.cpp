@@ -12,9 +12,6 @@
 
 namespace {
 
-// Answer pictures carry the question's number above this base.
-constexpr int answerPictureBase = 10400;
-
 // Every text comparison here is a byte comparison: the feedback texts are
 // fixed, and answers must match as typed (see gradeAnswer).
 bool sameText(const char* a, const char* b) {
@@ -38,7 +35,7 @@ bool questionSolved(const QuizState& quiz, ui::WindowHandle pane, const Question
         copyText(k == 1 ? entry.answer1 : entry.answer2, expected, textCapacity);
         upperCaseAnsi(expected);
         char typed[textCapacity];
-        ui::getText(ui::findControl(pane, answerEditBase + q * answers + k), typed, sizeof typed);
+        ui::getText(ui::findControl(pane, answerEditOf(answers, q + 1, k)), typed, sizeof typed);
         trimSpaces(typed);
         upperCaseAnsi(typed);
         if (sameText(typed, expected))
@@ -51,10 +48,10 @@ bool questionSolved(const QuizState& quiz, ui::WindowHandle pane, const Question
 // one the question picture stays.
 void showAnswerPicture(ui::WindowHandle pane, int question) {
     ui::BitmapHandle picture =
-        loadPicture(answerPictureBase + question, "IMG", pictureBoxSize, pictureBoxSize);
+        loadPicture(answerPictureId(question), mediaResourceType, pictureBoxSize, pictureBoxSize);
     if (picture == nullptr)
         return;
-    ui::WindowHandle window = ui::findControl(pane, pictureWindowId(question));
+    ui::WindowHandle window = ui::findControl(pane, mediaWindowId(question));
     if (window == nullptr) {
         ui::deleteBitmap(picture);
         return;
@@ -65,9 +62,9 @@ void showAnswerPicture(ui::WindowHandle pane, int question) {
 void reveal(const QuizState& quiz, ui::WindowHandle pane, int question) {
     ui::WindowHandle comment = ui::findControl(pane, commentLabelId(question));
     switch (quiz.revealMode) {
-    case 1: showAnswerPicture(pane, question); break;
-    case 2: ui::showWindow(comment, true); break;
-    case 3:
+    case RevealMode::Picture: showAnswerPicture(pane, question); break;
+    case RevealMode::Comment: ui::showWindow(comment, true); break;
+    case RevealMode::CommentAndPicture:
         ui::showWindow(comment, true);
         showAnswerPicture(pane, question);
         break;
@@ -75,13 +72,13 @@ void reveal(const QuizState& quiz, ui::WindowHandle pane, int question) {
     }
 }
 
-// Reveal mode 4: every comment appears once every label reads "BRAVO".
+// Every comment appears once every label reads "BRAVO".
 void revealAllComments(QuizState& quiz, ui::WindowHandle pane) {
     if (quiz.commentsRevealed != 0)
         return;
     const int labels = answerFieldCount(quiz);
     for (int i = 1; i <= labels; ++i) {
-        if (!labelReadsBravo(pane, answerEditBase + resultLabelOffset + i))
+        if (!labelReadsBravo(pane, resultLabelId(answerEditOfField(i))))
             return;
     }
     quiz.commentsRevealed = 1;
@@ -96,12 +93,14 @@ void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
     char previous[textCapacity];
     ui::getText(label, previous, sizeof previous);
 
-    const int answers = answerCount(quiz);
-    const int q = answers == 2 ? (editId - 3999) / 2 - 1 : editId - 4001;
+    // Counted by the quiz's answers, also in the list, which has one field
+    // a question: a list of two answers reads its fields in pairs.
+    const AnswerField field = answerFieldOf(answerCount(quiz), editId);
+    const int q = field.question - 1;
     QuestionEntry* entry = questionAt(quiz, q);
     const char* expected = "";
     if (entry != nullptr)
-        expected = answers == 2 && editId % 2 == 0 ? entry->answer2 : entry->answer1;
+        expected = field.answer == 2 ? entry->answer2 : entry->answer1;
 
     char typed[textCapacity];
     ui::getText(ui::findControl(pane, editId), typed, sizeof typed);
@@ -111,14 +110,14 @@ void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
     ui::setText(label, grade);
 
     if (!sameText(grade, feedback::bravo)) {
-        if (quiz.revealMode != 5)
+        if (quiz.revealMode != RevealMode::WordCount)
             ui::showWindow(ui::findControl(pane, commentLabelId(q + 1)), false);
         quiz.commentsRevealed = 0;
     } else if (entry != nullptr && questionSolved(quiz, pane, *entry, q)) {
         entry->solved = 1;
         reveal(quiz, pane, q + 1);
     }
-    if (quiz.revealMode == 4)
+    if (quiz.revealMode == RevealMode::AllComments)
         revealAllComments(quiz, pane);
     updateScore(quiz, pane);
 }
@@ -129,8 +128,7 @@ void updateScore(QuizState& quiz, ui::WindowHandle pane) {
     for (int question = 1; question <= quiz.questionCount; ++question) {
         int right = 0;
         for (int k = 1; k <= answers; ++k) {
-            int label = answers == 1 ? 5000 + question : 4998 + 2 * question + k;
-            if (labelReadsBravo(pane, label))
+            if (labelReadsBravo(pane, resultLabelId(answerEditOf(answers, question, k))))
                 ++right;
         }
         if (right == answers)

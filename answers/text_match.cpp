@@ -4,10 +4,12 @@
 
 namespace {
 
+constexpr size_t fieldLength = textMaxLength;
+
 // Length of a text, counting no further than a field can hold.
 size_t boundedLength(const char* text) {
     size_t length = 0;
-    while (length < textMaxLength && text[length] != '\0')
+    while (length < fieldLength && text[length] != '\0')
         ++length;
     return length;
 }
@@ -16,14 +18,14 @@ size_t boundedLength(const char* text) {
 // textMaxLength is safe only because the text is known to reach past it.
 size_t clampInPlace(char* text) {
     size_t length = boundedLength(text);
-    if (length == textMaxLength && text[length] != '\0')
+    if (length == fieldLength && text[length] != '\0')
         text[length] = '\0';
     return length;
 }
 
 // One table for every call: both lengths are at most textMaxLength, and the
 // judge runs on one thread, so no call needs memory of its own.
-int distanceTable[textFieldSize][textFieldSize];
+int distanceTable[textCapacity][textCapacity];
 
 } // namespace
 

@@ -8,10 +8,9 @@
 // first textMaxLength characters only.
 #pragma once
 
-#include <cstddef>
+#include "content/text_fields.h"
 
-constexpr size_t textFieldSize = 260;
-constexpr size_t textMaxLength = textFieldSize - 1;
+#include <cstddef>
 
 // Removes leading and trailing spaces (byte 0x20 only; tabs and the
 // non-breaking space 0xA0 stay). Spaces inside the text stay as they are.

@@ -22,22 +22,12 @@ constexpr size_t answerEditLength = 55;
 constexpr size_t exactMatchLength = 3;
 constexpr const char* noSecondAnswer = "-";
 
-constexpr int quizModeCount = 4;
-constexpr int revealModeCount = 6;
-constexpr int revealComment = 2;
-constexpr int revealCommentAndPicture = 3;
-constexpr int revealAllComments = 4;
 
 constexpr const char* lineEnd = "\r\n";
 
 // Tries with one early widen code at a different place, when a scrambled
 // stream would also decode without descrambling.
 constexpr size_t maxWidenPlacements = 256;
-
-bool carriesComments(int revealMode) {
-    return revealMode == revealComment || revealMode == revealCommentAndPicture ||
-           revealMode == revealAllComments;
-}
 
 std::string questionField(size_t index, const char* name) {
     return "question[" + std::to_string(index + 1) + "]." + name;
@@ -152,11 +142,13 @@ int encodePackage(const std::vector<uint8_t>& record, bool scrambled, int keyPos
 
 void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& errors,
                      std::vector<SourceFinding>& warnings) {
-    if (source.quizMode < 0 || source.quizMode >= quizModeCount)
+    const bool revealKnown =
+        source.revealMode >= RevealMode::None && source.revealMode <= lastRevealMode;
+    if (source.quizMode < QuizMode::List || source.quizMode > lastQuizMode)
         errors.push_back({"mode", "must be list, pictures, audio or video"});
     if (source.answersPerQuestion != 1 && source.answersPerQuestion != 2)
         errors.push_back({"answers", "must be 1 or 2"});
-    if (source.revealMode < 0 || source.revealMode >= revealModeCount)
+    if (!revealKnown)
         errors.push_back({"reveal", "must be one of the six reveal modes"});
 
     checkText(source.linkText, "link", maxLinkLength, errors);
@@ -182,8 +174,7 @@ void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& error
         errors.push_back({"question", "has " + std::to_string(source.questions.size()) +
                                           " questions; a quiz holds at most 96"});
     const bool twoAnswers = source.answersPerQuestion == 2;
-    const bool revealKnown = source.revealMode >= 0 && source.revealMode < revealModeCount;
-    if (twoAnswers && source.quizMode == 0 && !source.questions.empty())
+    if (twoAnswers && source.quizMode == QuizMode::List && !source.questions.empty())
         warnings.push_back({"answers", "a list quiz shows one answer field per question: "
                                        "second answers can never be typed"});
 
@@ -198,7 +189,7 @@ void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& error
         checkText(question.comment, questionField(i, "comment"), maxTextLength, errors);
         if (source.answersPerQuestion == 1 && !question.answer2.empty())
             errors.push_back({answer2Field, "is stored only with two answers per question"});
-        if (revealKnown && !carriesComments(source.revealMode) && !question.comment.empty())
+        if (revealKnown && !revealCarriesComments(source.revealMode) && !question.comment.empty())
             errors.push_back({questionField(i, "comment"),
                               "is stored only with the reveal modes comment, "
                               "comment-and-picture and all-comments"});
@@ -248,7 +239,7 @@ std::vector<uint8_t> linkRecord(const QuizSource& source) {
 std::vector<uint8_t> quizRecord(const QuizSource& source) {
     std::vector<uint8_t> record = {
         0, // not read
-        static_cast<uint8_t>(source.quizMode + 1),
+        static_cast<uint8_t>(storedQuizMode(source.quizMode)),
         static_cast<uint8_t>(source.questions.size()),
         static_cast<uint8_t>(source.answersPerQuestion),
     };
@@ -264,11 +255,11 @@ std::vector<uint8_t> quizRecord(const QuizSource& source) {
         appendText(record, question.questionText);
     }
     record.push_back(static_cast<uint8_t>(source.revealMode));
-    if (carriesComments(source.revealMode)) {
+    if (revealCarriesComments(source.revealMode)) {
         for (const SourceQuestion& question : source.questions) {
             appendText(record, question.comment);
             // The loader skips a second text per question in this mode.
-            if (source.revealMode == revealCommentAndPicture)
+            if (source.revealMode == RevealMode::CommentAndPicture)
                 appendText(record, "");
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/link_block.h"
+#include "content/quiz_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,16 +16,16 @@ struct SourceQuestion {
     std::string answer1;
     std::string answer2; // two answers per question only; "-" for none
     std::string questionText;
-    std::string comment; // reveal modes 2, 3 and 4 only
+    std::string comment; // the reveal modes that carry comments only
 };
 
 // A whole quiz as the author gives it.
 struct QuizSource {
     std::string linkText;
     std::string footerText;
-    int quizMode = 0;           // 0 list, 1 pictures, 2 audio clips, 3 video clips
+    QuizMode quizMode = QuizMode::List;
     int answersPerQuestion = 1; // 1 or 2
-    int revealMode = 0;         // 0 to 5
+    RevealMode revealMode = RevealMode::None;
     std::string title;
     std::string author;
     std::string explanation;

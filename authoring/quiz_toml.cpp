@@ -2,6 +2,7 @@
 #include "authoring/quiz_toml.h"
 
 #include "platform/codepage.h"
+#include "resources/identifiers.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,18 +17,22 @@
 
 namespace {
 
-// Resource identifiers of a question's media (question numbers from 1).
-constexpr int questionMediaBase = 400;
-constexpr int answerPictureBase = 10400;
-
+template <typename Value>
 struct NamedValue {
     const char* name;
-    int value;
+    Value value;
 };
-constexpr NamedValue quizModes[] = {{"list", 0}, {"pictures", 1}, {"audio", 2}, {"video", 3}};
-constexpr NamedValue revealModes[] = {{"none", 0},         {"picture", 1},
-                                      {"comment", 2},      {"comment-and-picture", 3},
-                                      {"all-comments", 4}, {"word-count", 5}};
+constexpr NamedValue<QuizMode> quizModes[] = {{"list", QuizMode::List},
+                                              {"pictures", QuizMode::Pictures},
+                                              {"audio", QuizMode::Audio},
+                                              {"video", QuizMode::Video}};
+constexpr NamedValue<RevealMode> revealModes[] = {
+    {"none", RevealMode::None},
+    {"picture", RevealMode::Picture},
+    {"comment", RevealMode::Comment},
+    {"comment-and-picture", RevealMode::CommentAndPicture},
+    {"all-comments", RevealMode::AllComments},
+    {"word-count", RevealMode::WordCount}};
 
 constexpr const char* topLevelKeys[] = {"title",  "author",  "explanation", "column1",    "column2",
                                         "mode",   "answers", "reveal",      "background", "link",
@@ -86,8 +91,9 @@ void readOptionalText(const toml::table& table, const char* key, const std::stri
         readText(*node, field, report, ansi);
 }
 
-void readNamed(const toml::table& table, const char* key, const NamedValue* names, size_t count,
-               QuizReport& report, int& value) {
+template <typename Value>
+void readNamed(const toml::table& table, const char* key, const NamedValue<Value>* names,
+               size_t count, QuizReport& report, Value& value) {
     const toml::node* node = table.get(key);
     if (!node)
         return;
@@ -193,9 +199,10 @@ void readQuestions(const toml::table& table, QuizReport& report, QuizSource& sou
         readOptionalText(entry, "comment", prefix + "comment", report, question.comment);
         source.questions.push_back(question);
 
-        const bool pictures = source.quizMode == 1;
-        const bool clips = source.quizMode == 2 || source.quizMode == 3;
-        const bool answerPictures = source.revealMode == 1 || source.revealMode == 3;
+        const bool pictures = source.quizMode == QuizMode::Pictures;
+        const bool clips = isClipMode(source.quizMode);
+        const bool answerPictures = source.revealMode == RevealMode::Picture ||
+                                    source.revealMode == RevealMode::CommentAndPicture;
         const struct {
             const char* key;
             bool allowed;
@@ -204,13 +211,13 @@ void readQuestions(const toml::table& table, QuizReport& report, QuizSource& sou
             bool answerPicture;
         } mediaKeys[] = {
             {"picture", pictures, "pictures are shown only in the pictures mode",
-             questionMediaBase + number, false},
+             questionMediaId(number), false},
             {"answer_picture", pictures && answerPictures,
              "answer pictures are shown only in the pictures mode with the reveal modes "
              "picture and comment-and-picture",
-             answerPictureBase + number, true},
+             answerPictureId(number), true},
             {"clip", clips, "clips are played only in the audio and video modes",
-             questionMediaBase + number, false},
+             questionMediaId(number), false},
         };
         for (const auto& mediaKey : mediaKeys) {
             const toml::node* path = entry.get(mediaKey.key);

@@ -9,6 +9,7 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "shell/question_pane.h"
 #include "shell/startup.h"
 
 #include <benchmark/benchmark.h>
@@ -71,7 +72,7 @@ const LargestQuiz& largestQuiz() {
         QuizSource source;
         source.linkText = "https://zorbe.eu";
         source.footerText = "Zorbe";
-        source.quizMode = 1;
+        source.quizMode = QuizMode::Pictures;
         source.title = "La plus grande";
         for (int j = 1; j <= questions; ++j) {
             SourceQuestion question;
@@ -90,12 +91,13 @@ const LargestQuiz& largestQuiz() {
 void installLargestQuiz() {
     const LargestQuiz& quiz = largestQuiz();
     clearResources();
-    installResource("PATCH", 104, quiz.packages.quizRecord);
-    installResource("PATCH", 105, quiz.packages.codeList);
+    installResource(packageResourceType, quizRecordId, quiz.packages.quizRecord);
+    installResource(packageResourceType, codeListId, quiz.packages.codeList);
     overrideLinkBlock(quiz.packages.linkBlock);
     for (int j = 1; j <= questions; ++j) {
         const bool png = j % 4 == 0;
-        installResource(png ? resourceTypeRcData : "IMG", 400 + j, quiz.pictures[j - 1]);
+        installResource(png ? resourceTypeRcData : mediaResourceType, questionMediaId(j),
+                        quiz.pictures[j - 1]);
     }
     // No progress file to read: the name points nowhere.
     overrideModuleFileName("/nonexistent/zorbe-bench-largest.exe");
@@ -110,7 +112,8 @@ void startUp() {
 
 void decodeAndFitOnly() {
     for (int j = 1; j <= questions; ++j)
-        ui::deleteBitmap(loadPicture(400 + j, "IMG", 260, 260));
+        ui::deleteBitmap(
+            loadPicture(questionMediaId(j), mediaResourceType, pictureBoxSize, pictureBoxSize));
 }
 
 void startupLargestQuiz(benchmark::State& state) {

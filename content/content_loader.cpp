@@ -31,16 +31,6 @@ constexpr size_t questionCountByte = 2;
 constexpr size_t answersPerQuestionByte = 3;
 constexpr size_t quizTextsStart = 4;
 
-// The modes a record may hold: quiz modes 0 (list) to 3 (video clips), reveal
-// modes 0 to 5.
-constexpr int lastQuizMode = 3;
-constexpr int lastRevealMode = 5;
-
-// Reveal modes that carry texts in the quiz record.
-constexpr int revealComment = 2;
-constexpr int revealCommentAndPicture = 3; // a comment, then a text that is skipped
-constexpr int revealAllComments = 4;
-
 // Code list lines end with a carriage return and a line feed.
 constexpr uint8_t carriageReturn = 0x0D;
 constexpr size_t lineEndLength = 2;
@@ -54,8 +44,8 @@ constexpr const char* sampleAnswer = "TEST";
 constexpr const char* sampleQuestion = "emplacement";
 constexpr int sampleQuestionCount = 7; // shown over the two entries below
 constexpr int sampleEntries = 2;
-constexpr int sampleRevealMode = 3;
-constexpr int sampleQuizMode = 1;
+constexpr RevealMode sampleRevealMode = RevealMode::CommentAndPicture;
+constexpr QuizMode sampleQuizMode = QuizMode::Pictures;
 constexpr uint8_t sampleRed = 51;
 constexpr uint8_t sampleGreen = 102;
 constexpr uint8_t sampleBlue = 255;
@@ -160,7 +150,7 @@ struct RecordQuestion {
 // Everything a quiz record holds, read in full before the state is touched,
 // so that a refused record leaves the state as it was.
 struct QuizRecord {
-    int quizMode = 0;
+    QuizMode quizMode = QuizMode::List;
     int questionCount = 0;
     int answersPerQuestion = 0;
     char title[textCapacity] = {};
@@ -169,7 +159,7 @@ struct QuizRecord {
     char columnLabel1[textCapacity] = {};
     char columnLabel2[textCapacity] = {};
     RecordQuestion questions[maxQuestions];
-    int revealMode = 0;
+    RevealMode revealMode = RevealMode::None;
     uint8_t red = 0;
     uint8_t green = 0;
     uint8_t blue = 0;
@@ -179,16 +169,17 @@ bool parseQuizRecord(const DecodedPackage& package, QuizRecord& record) {
     PackageReader reader{package.bytes.get(), package.size, 0};
     if (reader.size < quizTextsStart)
         return false;
-    record.quizMode = reader.data[quizModeByte] - 1;
+    const int quizMode = reader.data[quizModeByte] - storedQuizMode(QuizMode::List);
     record.questionCount = reader.data[questionCountByte];
     record.answersPerQuestion = reader.data[answersPerQuestionByte];
     if (record.questionCount > maxQuestions)
         return false;
     // A mode the player has no layout for builds no field, and a save would
     // then blank the answers of the quiz it was made for.
-    if (record.quizMode < 0 || record.quizMode > lastQuizMode ||
+    if (quizMode < 0 || quizMode > static_cast<int>(lastQuizMode) ||
         (record.answersPerQuestion != 1 && record.answersPerQuestion != 2))
         return false;
+    record.quizMode = static_cast<QuizMode>(quizMode);
     reader.position = quizTextsStart;
     char* headerTexts[] = {record.title, record.author, record.explanation, record.columnLabel1,
                            record.columnLabel2};
@@ -208,15 +199,15 @@ bool parseQuizRecord(const DecodedPackage& package, QuizRecord& record) {
     uint8_t revealMode = 0;
     if (!readByte(reader, revealMode))
         return false;
-    record.revealMode = revealMode;
-    if (revealMode > lastRevealMode)
+    record.revealMode = static_cast<RevealMode>(revealMode);
+    if (record.revealMode > lastRevealMode)
         return false;
-    if (revealMode == revealComment || revealMode == revealCommentAndPicture ||
-        revealMode == revealAllComments) {
+    if (revealCarriesComments(record.revealMode)) {
+        // After each comment, a text that is skipped in the comment-and-picture mode.
         for (int j = 0; j < record.questionCount; ++j) {
             if (!readText(reader, record.questions[j].comment, textCapacity))
                 return false;
-            if (revealMode == revealCommentAndPicture && !readText(reader, nullptr, 0))
+            if (record.revealMode == RevealMode::CommentAndPicture && !readText(reader, nullptr, 0))
                 return false;
         }
     }
@@ -249,8 +240,7 @@ void applyQuizRecord(const QuizRecord& record, QuizState& state) {
         appendQuestion(state, question.answer1, question.answer2, question.questionText);
     }
     state.revealMode = record.revealMode;
-    if (record.revealMode == revealComment || record.revealMode == revealCommentAndPicture ||
-        record.revealMode == revealAllComments) {
+    if (revealCarriesComments(record.revealMode)) {
         for (int j = 0; j < record.questionCount; ++j) {
             if (QuestionEntry* entry = questionAt(state, j))
                 copyText(record.questions[j].comment, entry->comment, textCapacity);

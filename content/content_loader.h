@@ -5,14 +5,10 @@
 
 #include "content/link_block.h"
 #include "content/quiz_state.h"
+#include "resources/identifiers.h"
 
 #include <cstddef>
 #include <cstdint>
-
-// Resources of the program holding the quiz record and the code list.
-constexpr const char* packageResourceType = "PATCH";
-constexpr int quizRecordId = 104;
-constexpr int codeListId = 105;
 
 // Texts inside the decoded packages end with this byte; they cannot hold it.
 constexpr char textSeparator = '|';

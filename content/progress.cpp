@@ -101,8 +101,8 @@ bool saveProgress(const QuizState& state) {
         return false;
     std::string contents;
     for (int i = 0; i < lines; ++i) {
-        char text[savedLineLength + 1] = {};
-        ui::WindowHandle edit = ui::findControl(state.questionPane, firstAnswerEditId + i);
+        char text[textCapacity] = {};
+        ui::WindowHandle edit = ui::findControl(state.questionPane, answerEditOfField(i + 1));
         int length = edit ? ui::getText(edit, text, sizeof text) : 0;
         if (length > 0)
             contents.append(text, static_cast<size_t>(length));
@@ -167,12 +167,12 @@ void openProgress(ProgressReader& reader) {
     }
 }
 
-void readProgressLine(ProgressReader& reader, char line[progressLineLength + 1]) {
+void readProgressLine(ProgressReader& reader, char line[answerFieldLimit + 1]) {
     const uint8_t* bytes = reader.contents.get();
     size_t size = bytes ? reader.size : 0;
     size_t p = reader.position;
     int copied = 0;
-    while (p < size && bytes[p] != carriageReturn && copied < progressLineLength)
+    while (p < size && bytes[p] != carriageReturn && copied < answerFieldLimit)
         line[copied++] = static_cast<char>(bytes[p++]);
     line[copied] = '\0';
     // The rest of a line longer than an edit accepts is dropped.

@@ -4,17 +4,15 @@
 #pragma once
 
 #include "content/quiz_state.h"
+#include "resources/identifiers.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-// Answer edits accept this many characters; longer lines are cut.
-constexpr int progressLineLength = 55;
-// Each line saved holds at most this many characters of its edit.
-constexpr int savedLineLength = textCapacity - 1;
-// Identifier of the first answer edit; line i holds edit firstAnswerEditId + i - 1.
-constexpr int firstAnswerEditId = 4001;
+// Line i holds answer edit answerEditOfField(i) (resources/identifiers.h),
+// read back cut to answerFieldLimit characters; each line saved holds at
+// most textMaxLength characters of its edit.
 
 // How a program's name becomes its progress file's name.
 enum class ProgressNaming {
@@ -71,7 +69,7 @@ void openProgress(ProgressReader& reader);
 // The next line, cut to 55 characters, into line with a terminating zero.
 // Lines end at a carriage return; the rest of a longer line and everything
 // up to the next line feed is skipped.
-void readProgressLine(ProgressReader& reader, char line[progressLineLength + 1]);
+void readProgressLine(ProgressReader& reader, char line[answerFieldLimit + 1]);
 
 // Keeps in state the lines of the file the reader holds beyond the
 // answerCount × questionCount lines a save writes, as they were read: a

@@ -59,7 +59,7 @@ QuizState::QuizState() {
     titleLook.italic = true;
     titleFont = ui::createFont(titleLook);
 
-    quizMode = 0;
+    quizMode = QuizMode::List;
     copyText("nom du zorbe", title, textCapacity);
     copyText(" createur", author, textCapacity);
 
@@ -69,7 +69,7 @@ QuizState::QuizState() {
     backgroundBrush = ui::createSolidBrush(ui::rgb(defaultRed, defaultGreen, defaultBlue));
 
     questionCount = 2;
-    revealMode = 0;
+    revealMode = RevealMode::None;
     answersPerQuestion = 1;
     commentsRevealed = 0;
 
@@ -115,6 +115,20 @@ void appendQuestion(QuizState& state, const char* answer1, const char* answer2,
     else
         state.firstQuestion = entry;
     state.lastQuestion = entry;
+}
+
+bool isClipMode(QuizMode mode) {
+    return mode == QuizMode::Audio || mode == QuizMode::Video;
+}
+
+bool revealCarriesComments(RevealMode mode) {
+    return mode == RevealMode::Comment || mode == RevealMode::CommentAndPicture ||
+           mode == RevealMode::AllComments;
+}
+
+bool revealHasCommentLine(RevealMode mode) {
+    // Every mode past the picture one, as stored: a comment or the hint.
+    return mode > RevealMode::Picture;
 }
 
 int answerCount(const QuizState& state) {

@@ -3,21 +3,55 @@
 // question list. One instance lives from start-up to shutdown.
 #pragma once
 
+#include "content/text_fields.h"
 #include "platform/ui.h"
 
 #include <cstdint>
 #include <string>
 
-// Sizes of the record's text fields, terminating zero included.
-constexpr int textCapacity = 260;      // titles, answers, questions, comments, codes
-constexpr int linkTextCapacity = 25;   // the header's link
-constexpr int footerTextCapacity = 43; // the main window's footer
 constexpr int mediaFolderCapacity = 512;
 
 // The code list, the hide states, the picture rows and the clip table are
 // all sized for this many questions.
 constexpr int maxQuestions = 96;
 constexpr int maxPictureRows = 32;
+
+// What the questions are. Stored in the quiz record as the value + 1.
+enum class QuizMode : int32_t {
+    List = 0,     // question texts, one answer field each
+    Pictures = 1, // a grid of pictures, three to a row
+    Audio = 2,    // a grid of sound clips
+    Video = 3,    // a grid of video clips
+};
+constexpr QuizMode lastQuizMode = QuizMode::Video;
+constexpr int storedQuizMode(QuizMode mode) {
+    return static_cast<int>(mode) + 1;
+}
+
+// What a question shows once solved. Stored in the quiz record as is.
+enum class RevealMode : int32_t {
+    None = 0,
+    Picture = 1,           // the answer picture replaces the question's
+    Comment = 2,           // the question's comment appears
+    CommentAndPicture = 3, // both
+    AllComments = 4,       // every comment, once every answer is right
+    WordCount = 5,         // no reveal; the comment line tells the answer's word count
+};
+constexpr RevealMode lastRevealMode = RevealMode::WordCount;
+
+// Where the hide-solved pass has left a question's block.
+enum class HideState : int32_t {
+    Shown = 0,
+    Hidden = 1,    // picture and comment hidden, answers moved up
+    RowClosed = 2, // hidden, and the third of a row that closed up
+};
+
+// The clip quizzes: a clip window and play and stop buttons in each block.
+bool isClipMode(QuizMode mode);
+// Reveal modes whose quiz record carries a comment for each question.
+bool revealCarriesComments(RevealMode mode);
+// Reveal modes whose grid blocks have a comment line under the answers.
+bool revealHasCommentLine(RevealMode mode);
 
 struct QuestionEntry {
     char answer1[textCapacity] = {};
@@ -40,7 +74,7 @@ struct QuizState {
 
     int32_t contentWidth = 0;
     int32_t contentHeight = 0;
-    int32_t quizMode = 0; // 0 list of texts, 1 pictures, 2 audio clips, 3 video clips
+    QuizMode quizMode = QuizMode::List;
     char title[textCapacity] = {};
     char author[textCapacity] = {};
     char explanation[textCapacity] = {};
@@ -49,7 +83,7 @@ struct QuizState {
     int32_t questionCount = 0;
     int32_t answersPerQuestion = 0;
     char codes[maxQuestions][textCapacity] = {}; // entry n - 1: the code for score n
-    int32_t revealMode = 0;                      // 0 to 5
+    RevealMode revealMode = RevealMode::None;
     ui::FontHandle answerFont = nullptr;         // made by the question pane
     ui::FontHandle scoreFont = nullptr;
     ui::FontHandle titleFont = nullptr;
@@ -59,7 +93,7 @@ struct QuizState {
     // The two column labels of each row (two answers per question), kept by
     // the question pane as it makes them: they share one identifier.
     ui::WindowHandle columnLabels[maxPictureRows][2] = {};
-    int32_t hideState[maxQuestions + 1] = {}; // indexed by question number 1 to 96
+    HideState hideState[maxQuestions + 1] = {}; // indexed by question number 1 to 96
     uint8_t backgroundRed = 0;
     uint8_t backgroundBlue = 0;
     uint8_t backgroundGreen = 0;
@@ -83,7 +117,7 @@ struct QuizState {
 // question pane, the judge, F1 and the progress file all count with it.
 int answerCount(const QuizState& state);
 // Answer fields of the whole quiz, answerCount × questionCount: the lines of
-// the progress file and the result labels from 5001.
+// the progress file and the result labels.
 int answerFieldCount(const QuizState& state);
 
 // Links a new entry with copies of the three texts (each cut to its field)

@@ -166,7 +166,7 @@ std::vector<std::string> readAllLines() {
     openProgress(reader);
     std::vector<std::string> lines;
     for (int i = 0; i < progressLines; ++i) {
-        char line[progressLineLength + 1];
+        char line[answerFieldLimit + 1];
         std::memset(line, 'x', sizeof line);
         const size_t before = reader.position;
         readProgressLine(reader, line);
@@ -207,8 +207,7 @@ void checkQuizLoads(const QuizSource& source, const QuizPackages& packages) {
                 state->backgroundGreen == source.backgroundGreen &&
                 state->backgroundBlue == source.backgroundBlue,
             "a packed quiz's modes, count and colour load as written");
-    const bool comments =
-        source.revealMode == 2 || source.revealMode == 3 || source.revealMode == 4;
+    const bool comments = revealCarriesComments(source.revealMode);
     const QuestionEntry* entry = state->firstQuestion;
     for (const SourceQuestion& question : source.questions) {
         require(entry != nullptr, "every packed question loads");
@@ -293,7 +292,7 @@ void fuzzProgressReader(const uint8_t* data, size_t size) {
     state.answersPerQuestion = progressAnswers;
     state.questionPane = makeAnswerPane();
     for (int i = 0; i < progressLines; ++i)
-        ui::createControl(state.questionPane, ui::ControlKind::Edit, firstAnswerEditId + i,
+        ui::createControl(state.questionPane, ui::ControlKind::Edit, answerEditOfField(i + 1),
                           lines[i].c_str(), 0, 0, 0, 10, 10);
     saveProgress(state);
     require(readAllLines() == lines, "saved answers read back as they were");

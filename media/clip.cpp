@@ -60,7 +60,7 @@ MediaState& media() {
 }
 
 bool clipMode(const QuizState& quiz) {
-    return quiz.quizMode == 2 || quiz.quizMode == 3;
+    return isClipMode(quiz.quizMode);
 }
 
 ClipSlot* slotAt(int slot) {
@@ -114,10 +114,10 @@ bool createClipHost(const QuizState& quiz, ui::WindowHandle pane, int question, 
     ClipSlot* slot = slotAt(question - 1);
     if (slot == nullptr)
         return false;
-    const bool video = quiz.quizMode == 3;
+    const bool video = quiz.quizMode == QuizMode::Video;
     *slot = ClipSlot{};
     slot->clipWindow =
-        ui::createControl(pane, ui::ControlKind::Static, clipWindowBase + question, "",
+        ui::createControl(pane, ui::ControlKind::Static, mediaWindowId(question), "",
                           ui::style::child | ui::style::visible | ui::style::border, x, y,
                           video ? videoWindowWidth : 0, video ? videoWindowHeight : 0);
     slot->player = ui::createClipPlayer(slot->clipWindow, video);
@@ -125,11 +125,11 @@ bool createClipHost(const QuizState& quiz, ui::WindowHandle pane, int question, 
 }
 
 bool extractClip(const QuizState& quiz, int id, int kind) {
-    ResourceBytes clip = findResource(clipResourceType, id);
+    ResourceBytes clip = findResource(mediaResourceType, id);
     if (clip.size == 0) {
         // Our resources come with their bytes once found: a clip listed
         // without any is the one that cannot be loaded.
-        if (resourceExists(clipResourceType, id) &&
+        if (resourceExists(mediaResourceType, id) &&
             (kind == clipKindAudio || kind == clipKindVideo))
             ui::messageBox(damagedClipMessage[kind - 1], messageCaption);
         return false;
@@ -193,8 +193,8 @@ void playQuestionClip(const QuizState& quiz, int question) {
     }
     deleteLastClipFile();
     state.current = question;
-    const int kind = quiz.quizMode == 2 ? clipKindAudio : clipKindVideo;
-    if (!extractClip(quiz, clipResourceBase + question, kind))
+    const int kind = quiz.quizMode == QuizMode::Audio ? clipKindAudio : clipKindVideo;
+    if (!extractClip(quiz, questionMediaId(question), kind))
         return;
     // A fresh file for every play: the clip always starts from its beginning.
     setClipFile(question - 1, state.lastClipFile);

@@ -1,5 +1,5 @@
 // Sound and video clips of the audio and video quizzes. The clip of
-// question n is a whole media file in resource "IMG" 400 + n. Starting it
+// question n is a whole media file in resource "IMG" questionMediaId(n). Starting it
 // writes it out to a file in the current directory, named after the type
 // its first bytes show, and hands that file to the media host's player in
 // the question's clip window. Only one clip file exists at a time: the one
@@ -9,14 +9,11 @@
 
 #include "content/quiz_state.h"
 #include "platform/clip_player.h"
+#include "resources/identifiers.h"
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr int clipResourceBase = 400;
-constexpr const char* clipResourceType = "IMG";
-// Clip window of question n: 9900 + n, as the picture windows.
-constexpr int clipWindowBase = 9900;
 // The video area of a block; audio clip windows have no size at all.
 constexpr int videoWindowWidth = 260;
 constexpr int videoWindowHeight = 200;

@@ -2,16 +2,16 @@
 
 #include "media/png/png_decoder.h"
 #include "platform/resources.h"
+#include "resources/identifiers.h"
 
 #include <vector>
 
 namespace {
 
-// Pictures above this identifier (the answer pictures) are stored in the
-// "IMG" form with the two halves of every byte swapped, so that they cannot
-// be read straight out of the program file before the question is solved.
-// The raw-data (PNG) form is never scrambled.
-constexpr int scrambledPictureAbove = 10000;
+// Pictures above scrambledPictureAbove (the answer pictures) are stored in
+// the "IMG" form with the two halves of every byte swapped, so that they
+// cannot be read straight out of the program file before the question is
+// solved. The raw-data (PNG) form is never scrambled.
 
 constexpr const char* pictureCaption = "Information";
 constexpr const char* pngDecodeFailed = "Error: couldn't decode PNG resource";

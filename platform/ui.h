@@ -29,6 +29,12 @@ constexpr Colour rgb(int red, int green, int blue) {
     return static_cast<Colour>(red & 0xFF) | static_cast<Colour>(green & 0xFF) << 8 |
            static_cast<Colour>(blue & 0xFF) << 16;
 }
+// One notch of a mouse wheel, as MouseWheel events count it.
+constexpr int wheelNotch = 120;
+
+// The face of dialogs and buttons: the main window's footer, and the
+// backends' windows where the platform gives no colour of its own.
+constexpr Colour faceColour = rgb(212, 208, 200);
 constexpr int redOf(Colour c) {
     return c & 0xFF;
 }
@@ -107,7 +113,7 @@ enum class EventKind {
     KillFocus,    // the window lost it
     VScroll,      // code: scroll code; position: thumb position
     HScroll,      // same, horizontally
-    MouseWheel,   // code: wheel delta, signed
+    MouseWheel,   // code: wheel delta, signed, wheelNotch a notch
     ColourStatic, // id: the static (or read-only) control asking; reply
     ColourDialog, // the pane's own background; reply
     Quit,         // posted by postQuit; code: the exit code
@@ -171,7 +177,7 @@ bool registerWindowClass(const char* className, Procedure procedure);
 // A top-level window of the registered class, outer size width × height at
 // the default position, not shown yet. Its procedure gets Create first.
 WindowHandle createMainWindow(const char* className, const char* caption, int width, int height);
-// A modeless child pane from the dialog template templateId (1001 or 1002),
+// A modeless child pane from the dialog template templateId (resources/identifiers.h),
 // not visible; its procedure gets InitDialog before this returns.
 WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure);
 void destroyWindow(WindowHandle window);
@@ -196,7 +202,7 @@ int getText(WindowHandle window, char* buffer, int capacity);
 void setEditLimit(WindowHandle edit, int characters);
 void setEditSelection(WindowHandle edit, int from, int to);
 bool isChecked(WindowHandle checkBox);
-// Shows the player's own icon resource iconId (1004 play, 1005 stop) on a
+// Shows the player's own icon resource iconId (the play or stop icon) on a
 // button made with buttonIcon, in place of a text.
 void setButtonIcon(WindowHandle button, int iconId);
 

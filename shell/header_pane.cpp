@@ -43,7 +43,7 @@ void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
                           736, 25, 27, 18));
     setGuiFont(addControl(pane, ui::ControlKind::Static, headerAuthorId, quiz.author,
                           ui::style::staticLeft, 763, 25, 85, 18));
-    if (quiz.quizMode == 1) {
+    if (quiz.quizMode == QuizMode::Pictures) {
         // The box reaches under the link; it must not paint over it.
         setGuiFont(addControl(pane, ui::ControlKind::Button, headerHideId, "Cacher",
                               ui::style::buttonAutoCheckBox | ui::style::clipSiblings, 666, 5, 65,
@@ -67,9 +67,12 @@ void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
     setGuiFont(addControl(pane, ui::ControlKind::Edit, headerCodeId, "", ui::style::editReadOnly,
                           44, 29, 53, 16));
 
-    addControl(pane, ui::ControlKind::Static, 120, "", ui::style::border, 0, 26, 100, 1);
-    addControl(pane, ui::ControlKind::Static, 121, "", ui::style::border, 100, 0, 1, 50);
-    addControl(pane, ui::ControlKind::Static, 122, "", ui::style::border, 730, 0, 1, 50);
+    addControl(pane, ui::ControlKind::Static, headerScoreSeparatorId, "", ui::style::border, 0, 26,
+               100, 1);
+    addControl(pane, ui::ControlKind::Static, headerLeftSeparatorId, "", ui::style::border, 100, 0,
+               1, 50);
+    addControl(pane, ui::ControlKind::Static, headerRightSeparatorId, "", ui::style::border, 730,
+               0, 1, 50);
 
     headerBrush = ui::createSolidBrush(headerColour);
 }
@@ -93,7 +96,7 @@ void layoutHeader(ui::WindowHandle pane, int width) {
     place(pane, headerAuthorId, width - 107, 25, 105, 18, true);
     place(pane, headerSaveId, width - 204, 25, 55, 18, true);
     place(pane, headerExplanationId, 110, 19, width - 324, 28, true);
-    place(pane, 122, width - 145, 0, 1, 50, true);
+    place(pane, headerRightSeparatorId, width - 145, 0, 1, 50, true);
     place(pane, headerHideId, width - 204, 0, 85, 18, true);
     // Placed last, the "Cacher" box came above the link, whose first
     // characters it covers: the link must read whole.
@@ -110,7 +113,7 @@ ui::Result answerColour(const ui::Event& event) {
         return 1;
     default:
         // The labels, the read-only code edit and the "Cacher" box.
-        if (event.id < 20 || event.id > 33)
+        if (event.id < headerFirstPaintedId || event.id > headerLastPaintedId)
             return 0;
         event.colour->transparentText = true;
         event.colour->brush = headerBrush;

@@ -59,7 +59,7 @@ int rowHeight(const QuizState& quiz, int row) {
 
 // A closing row takes its comment band with it when blocks have one.
 int rowBand(const QuizState& quiz, int row) {
-    return rowHeight(quiz, row) + (quiz.revealMode > 1 ? commentBandHeight : 0);
+    return rowHeight(quiz, row) + (revealHasCommentLine(quiz.revealMode) ? commentBandHeight : 0);
 }
 
 } // namespace
@@ -125,10 +125,11 @@ ui::Result resizeQuestionPane(const QuizState& quiz, ui::WindowHandle pane) {
 }
 
 ui::Result wheelInQuestionPane(ui::WindowHandle pane, const ui::Event& event) {
+    // Only single notches scroll; faster or finer wheels do nothing.
     ui::Event scroll{ui::EventKind::VScroll};
-    if (event.code == 120)
+    if (event.code == ui::wheelNotch)
         scroll.code = scrollWheelUp;
-    else if (event.code == -120)
+    else if (event.code == -ui::wheelNotch)
         scroll.code = scrollWheelDown;
     else
         return 0;
@@ -146,7 +147,7 @@ void bringAnswerIntoView(const QuizState& quiz, ui::WindowHandle edit) {
     const int clientHeight = ui::clientRect(pane).bottom;
     ui::Rect editPlace = placeInPane(pane, edit);
     int bottom = editPlace.bottom;
-    if (ui::WindowHandle label = ui::findControl(pane, editId + resultLabelOffset))
+    if (ui::WindowHandle label = ui::findControl(pane, resultLabelId(editId)))
         bottom = placeInPane(pane, label).bottom;
     if (editPlace.top >= 0 && bottom <= clientHeight)
         return;
@@ -154,7 +155,7 @@ void bringAnswerIntoView(const QuizState& quiz, ui::WindowHandle edit) {
     // may be hidden), else at the edit itself; list mode has no picture.
     int top = editPlace.top;
     ui::WindowHandle picture =
-        ui::findControl(pane, pictureWindowId(questionOfAnswerEdit(quiz, editId)));
+        ui::findControl(pane, mediaWindowId(questionOfAnswerEdit(quiz, editId)));
     if (picture != nullptr && ui::isVisible(picture))
         top = std::min(top, placeInPane(pane, picture).top);
     int target = top - margin;
@@ -174,7 +175,7 @@ void moveControlBy(ui::WindowHandle control, int amount) {
 
 void shiftBlock(const QuizState& quiz, BlockShift kind, int amount, int sign, int question) {
     ui::WindowHandle pane = quiz.questionPane;
-    ui::WindowHandle picture = ui::findControl(pane, pictureWindowId(question));
+    ui::WindowHandle picture = ui::findControl(pane, mediaWindowId(question));
     int move = amount * sign;
     switch (kind) {
     case BlockShift::Hide:
@@ -202,12 +203,12 @@ void shiftBlock(const QuizState& quiz, BlockShift kind, int amount, int sign, in
     }
     int first = answerEditId(quiz, question, 1);
     moveControlBy(ui::findControl(pane, first), move);
-    moveControlBy(ui::findControl(pane, first + resultLabelOffset), move);
+    moveControlBy(ui::findControl(pane, resultLabelId(first)), move);
     moveControlBy(ui::findControl(pane, numberLabelId(quiz, question)), move);
     if (answerCount(quiz) == 2) {
         int second = answerEditId(quiz, question, 2);
         moveControlBy(ui::findControl(pane, second), move);
-        moveControlBy(ui::findControl(pane, second + resultLabelOffset), move);
+        moveControlBy(ui::findControl(pane, resultLabelId(second)), move);
     }
 }
 
@@ -219,41 +220,41 @@ void applyHideSolved(QuizState& quiz) {
     if (ticked) {
         int hiddenInRow = 0;
         for (int j = 1; j <= count; ++j) {
-            int state = quiz.hideState[j];
-            if (state == 1)
+            HideState state = quiz.hideState[j];
+            if (state == HideState::Hidden)
                 ++hiddenInRow;
             const QuestionEntry* entry = questionAt(quiz, j - 1);
-            if (entry != nullptr && entry->solved != 0 && state == 0) {
+            if (entry != nullptr && entry->solved != 0 && state == HideState::Shown) {
                 shiftBlock(quiz, BlockShift::Hide, rowHeight(quiz, row), -1, j);
                 ++hiddenInRow;
-                quiz.hideState[j] = 1;
+                quiz.hideState[j] = HideState::Hidden;
             }
             if (j % 3 != 0)
                 continue;
-            // A closed row's third question holds 2 and does not count, so
-            // a row closes once.
+            // A closed row's third question is RowClosed and does not count,
+            // so a row closes once.
             if (hiddenInRow == 3) {
                 int band = rowBand(quiz, row);
                 for (int k = j + 1; k <= count; ++k)
                     shiftBlock(quiz, BlockShift::CloseRow, band, -1, k);
                 quiz.contentHeight -= band;
-                quiz.hideState[j] = 2;
+                quiz.hideState[j] = HideState::RowClosed;
             }
             ++row;
             hiddenInRow = 0;
         }
     } else {
         for (int j = 1; j <= count; ++j) {
-            if (quiz.hideState[j] == 1) {
+            if (quiz.hideState[j] == HideState::Hidden) {
                 shiftBlock(quiz, BlockShift::Show, rowHeight(quiz, row), 1, j);
-            } else if (quiz.hideState[j] == 2) {
+            } else if (quiz.hideState[j] == HideState::RowClosed) {
                 shiftBlock(quiz, BlockShift::ShowLast, rowHeight(quiz, row), 1, j);
                 int band = rowBand(quiz, row);
                 quiz.contentHeight += band;
                 for (int k = j + 1; k <= count; ++k)
                     shiftBlock(quiz, BlockShift::OpenRow, band, 1, k);
             }
-            quiz.hideState[j] = 0;
+            quiz.hideState[j] = HideState::Shown;
             if (j % 3 == 0)
                 ++row;
         }

@@ -23,10 +23,12 @@ extern int scrollTarget;
 // fits gives a disabled bar at position 0. Nothing happens without a pane.
 void updateScrollRanges(const QuizState& quiz, ui::WindowHandle pane);
 
-// The pane's answers to its scroll, size and wheel events.
+// The pane's answers to its scroll and size events.
 ui::Result scrollVertically(ui::WindowHandle pane, const ui::Event& event);
 ui::Result scrollHorizontally(ui::WindowHandle pane, const ui::Event& event);
 ui::Result resizeQuestionPane(const QuizState& quiz, ui::WindowHandle pane);
+// A wheel turn over the pane or anywhere else in the main window: a single
+// notch asks the pane to scroll by scrollWheelStep.
 ui::Result wheelInQuestionPane(ui::WindowHandle pane, const ui::Event& event);
 
 // Tab has just brought the focus to an answer edit: when the edit or its

@@ -22,14 +22,32 @@ constexpr uint32_t answerEditStyle =
 constexpr uint32_t resultLabelStyle =
     ui::style::border | ui::style::staticCenter | ui::style::staticCenterImage;
 
+// Geometry of the list: one row of number, question, edit and result.
 constexpr int listRowHeight = 25;
+constexpr int listContentWidth = 880;
+
+// Geometry of the grids: three blocks to a row, each a picture or clip
+// window at the block's left (x0) with the answers under it.
 constexpr int gridColumnWidth = 290;
+constexpr int gridContentWidth = 890;
+// From a column's left to its block's: room for the number label, and for
+// the column labels when there are two answers.
+constexpr int gridIndentOneAnswer = 46;
+constexpr int gridIndentTwoAnswers = 106;
+// The answers sit under the picture, or under a video window.
+constexpr int answersBelowPicture = 10;
+constexpr int answersBelowVideo = 210;
+// The clip blocks' play and stop buttons take the left of the answer lines.
+constexpr int clipButtonSize = 20;
+constexpr int answerLineHeight = 20;
+// The second answer line overlaps the first by a pixel, as do the results.
+constexpr int answerLineStep = 19;
+constexpr int twoAnswerResultWidth = 60;
+// The comment line (a reveal, or the word count) under the answers.
+constexpr int commentTopBelowAnswers = 46;
 // Bottom of a grid row below its answer line, without and with comments.
 constexpr int gridRowBottom = 60;
 constexpr int gridRowBottomWithComment = 140;
-// The player's play and stop icons.
-constexpr int playIconId = 1004;
-constexpr int stopIconId = 1005;
 
 // Owned by the pane from its initialisation to its closing.
 ui::BrushHandle successBrush = nullptr;
@@ -52,12 +70,13 @@ ui::WindowHandle addControl(ui::WindowHandle pane, ui::ControlKind kind, int id,
 // answer. Judging and the keyboard procedure come once its label exists.
 ui::WindowHandle addAnswerEdit(ui::WindowHandle pane, PaneBuild& build, const QuizState& quiz,
                                int id, int x, int y, int width) {
-    char line[progressLineLength + 1];
+    char line[answerFieldLimit + 1];
     readProgressLine(build.progress, line);
     ui::WindowHandle edit =
-        addControl(pane, ui::ControlKind::Edit, id, line, answerEditStyle, x, y, width, 20);
+        addControl(pane, ui::ControlKind::Edit, id, line, answerEditStyle, x, y, width,
+                   answerLineHeight);
     ui::setFont(edit, quiz.answerFont, false);
-    ui::setEditLimit(edit, answerEditLimit);
+    ui::setEditLimit(edit, answerFieldLimit);
     return edit;
 }
 
@@ -71,19 +90,19 @@ void buildListBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, in
     int y = build.rowTop;
     char number[16];
     std::snprintf(number, sizeof number, "%d.", question);
-    addControl(pane, ui::ControlKind::Static, numberLabelBase, number, ui::style::staticRight, 26,
+    addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, question), number, ui::style::staticRight, 26,
                y + 2, 19, 17);
     ui::WindowHandle label =
         addControl(pane, ui::ControlKind::Static, questionLabelId, entry ? entry->questionText : "",
                    resultLabelStyle, 50, y, 550, 20);
     ui::setFont(label, quiz.answerFont, false);
     ui::WindowHandle edit =
-        addAnswerEdit(pane, build, quiz, answerEditBase + question, 610, y, 170);
-    addControl(pane, ui::ControlKind::Static, answerEditBase + question + resultLabelOffset,
+        addAnswerEdit(pane, build, quiz, answerEditId(quiz, question, 1), 610, y, 170);
+    addControl(pane, ui::ControlKind::Static, resultLabelId(answerEditId(quiz, question, 1)),
                feedback::unanswered, resultLabelStyle, 790, y, 100, 20);
     judgeNewEdit(quiz, pane, edit);
     build.rowTop = y + listRowHeight;
-    quiz.contentWidth = 880;
+    quiz.contentWidth = listContentWidth;
     quiz.contentHeight = build.rowTop;
 }
 
@@ -98,138 +117,196 @@ void formatWordCount(const char* answer, char* text, size_t capacity) {
 void loadRowPictures(PaneBuild& build, int firstQuestion) {
     build.rowHeight = 0;
     for (int i = 0; i < 3; ++i) {
-        build.rowPictures[i] =
-            loadPicture(400 + firstQuestion + i, "IMG", pictureBoxSize, pictureBoxSize);
+        build.rowPictures[i] = loadPicture(questionMediaId(firstQuestion + i), mediaResourceType,
+                                           pictureBoxSize, pictureBoxSize);
         int width = pictureBoxSize, height = 0;
         ui::bitmapSize(build.rowPictures[i], width, height);
         build.rowHeight = std::max(build.rowHeight, height);
     }
 }
 
+// Where one grid block goes.
+struct GridBlock {
+    int question;
+    const QuestionEntry* entry; // null when the list has no entry for it
+    int column;                 // 0 to 2
+    int row;
+    int x0;        // left of the picture or clip window
+    int top;       // top of the row
+    int answerTop; // top of the first answer line
+};
+
+// The question's picture window, centred in the row's box; its picture is
+// set once the answers are restored (showRowPicture). Returns the top of the
+// answers.
+int addPictureWindow(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz,
+                     const GridBlock& block) {
+    if (block.column == 0) {
+        loadRowPictures(build, block.question);
+        if (block.row < maxPictureRows)
+            quiz.rowHeights[block.row] = build.rowHeight;
+    }
+    int pictureWidth = pictureBoxSize, pictureHeight = 0;
+    ui::bitmapSize(build.rowPictures[block.column], pictureWidth, pictureHeight);
+    addControl(pane, ui::ControlKind::Static, mediaWindowId(block.question), "",
+               ui::style::border | ui::style::staticBitmap | ui::style::staticCenterImage,
+               block.x0 + (pictureBoxSize - pictureWidth) / 2,
+               block.top + (build.rowHeight - pictureHeight) / 2, pictureWidth, pictureHeight);
+    return block.top + build.rowHeight + answersBelowPicture;
+}
+
+// The labels naming the two answer lines, left of a row's first block.
+void addColumnLabels(ui::WindowHandle pane, QuizState& quiz, const GridBlock& block) {
+    ui::WindowHandle labels[2] = {
+        addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel1,
+                   ui::style::staticLeft, 4, block.answerTop + 2, 95, 20),
+        addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel2,
+                   ui::style::staticLeft, 3, block.answerTop + 22, 95, 20)};
+    for (int k = 0; k < 2; ++k) {
+        ui::setFont(labels[k], ui::stockGuiFont(), true);
+        if (block.row < maxPictureRows)
+            quiz.columnLabels[block.row][k] = labels[k];
+    }
+}
+
+void addNumberLabel(ui::WindowHandle pane, const QuizState& quiz, const GridBlock& block) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%d.", block.question);
+    addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, block.question), number,
+               ui::style::staticRight, block.x0 - 28, block.answerTop + 2, 27, 17);
+}
+
+// The comment, hidden until revealed; in the word-count mode the hint,
+// shown at once.
+void addCommentLine(ui::WindowHandle pane, const QuizState& quiz, const GridBlock& block) {
+    ui::WindowHandle comment =
+        addControl(pane, ui::ControlKind::Static, commentLabelId(block.question),
+                   block.entry ? block.entry->comment : "", ui::style::staticCenter, block.x0,
+                   block.answerTop + commentTopBelowAnswers, pictureBoxSize, commentBandHeight);
+    ui::setFont(comment, ui::stockGuiFont(), true);
+    if (quiz.revealMode == RevealMode::WordCount) {
+        char hint[32];
+        formatWordCount(block.entry ? block.entry->answer1 : "", hint, sizeof hint);
+        ui::setText(comment, hint);
+        ui::showWindow(comment, true);
+    } else {
+        ui::showWindow(comment, false);
+    }
+}
+
+// One answer: the edit over its result, both as wide as the block's
+// answer area.
+void addOneAnswer(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz,
+                  const GridBlock& block, int left, int width) {
+    int id = answerEditId(quiz, block.question, 1);
+    ui::WindowHandle edit = addAnswerEdit(pane, build, quiz, id, left, block.answerTop, width);
+    ui::WindowHandle result =
+        addControl(pane, ui::ControlKind::Static, resultLabelId(id), feedback::unanswered,
+                   resultLabelStyle, left, block.answerTop + answerLineStep, width,
+                   answerLineHeight);
+    judgeNewEdit(quiz, pane, edit);
+    ui::setFocus(result);
+}
+
+// Two answer lines, each an edit with its result at its right.
+void addTwoAnswers(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz,
+                   const GridBlock& block, int left, int width) {
+    for (int k = 1; k <= 2; ++k) {
+        int id = answerEditId(quiz, block.question, k);
+        int top = block.answerTop + answerLineStep * (k - 1);
+        ui::WindowHandle edit = addAnswerEdit(pane, build, quiz, id, left, top,
+                                              width - twoAnswerResultWidth + 1);
+        ui::WindowHandle result = addControl(
+            pane, ui::ControlKind::Static, resultLabelId(id), feedback::unanswered,
+            resultLabelStyle, left + width - twoAnswerResultWidth, top, twoAnswerResultWidth,
+            answerLineHeight);
+        ui::setFont(result, ui::stockGuiFont(), true);
+        // A question without a second answer: that edit holds "-", is
+        // judged right, and is out of sight.
+        if (k == 2 && block.entry != nullptr && std::strcmp(block.entry->answer2, "-") == 0) {
+            ui::setText(edit, "-");
+            ui::showWindow(edit, false);
+            ui::showWindow(result, false);
+        }
+        judgeNewEdit(quiz, pane, edit);
+    }
+}
+
+void addClipButtons(ui::WindowHandle pane, const GridBlock& block) {
+    constexpr uint32_t style =
+        ui::style::tabStop | ui::style::buttonIcon | ui::style::buttonDefPush;
+    ui::WindowHandle play =
+        addControl(pane, ui::ControlKind::Button, playButtonId(block.question), "", style,
+                   block.x0, block.answerTop, clipButtonSize, clipButtonSize);
+    ui::setButtonIcon(play, playIconId);
+    ui::WindowHandle stop =
+        addControl(pane, ui::ControlKind::Button, stopButtonId(block.question), "", style,
+                   block.x0, block.answerTop + clipButtonSize, clipButtonSize, clipButtonSize - 1);
+    ui::setButtonIcon(stop, stopIconId);
+}
+
+// The row's picture goes into its window, unless a restored answer has put
+// the answer picture there already.
+void showRowPicture(ui::WindowHandle pane, PaneBuild& build, const GridBlock& block) {
+    ui::WindowHandle picture = ui::findControl(pane, mediaWindowId(block.question));
+    if (ui::staticBitmap(picture) == nullptr)
+        ui::setStaticBitmap(picture, build.rowPictures[block.column]);
+    else
+        ui::deleteBitmap(build.rowPictures[block.column]);
+    build.rowPictures[block.column] = nullptr;
+}
+
 // False when the block's player cannot be made: the pane then ends with
 // this block, its clip window the last thing built.
 bool buildGridBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, int question) {
-    const QuestionEntry* entry = questionAt(quiz, question - 1);
     const int answers = answerCount(quiz);
-    const int column = (question - 1) % 3;
-    const int row = (question - 1) / 3;
-    const int x0 = gridColumnWidth * column + (answers == 2 ? 106 : 46);
-    const int shift = quiz.quizMode == 1 ? 0 : 20;
-    const int width = quiz.quizMode == 1 ? 260 : 240;
-    const int y = build.rowTop;
-    int answerTop = y;
+    GridBlock block;
+    block.question = question;
+    block.entry = questionAt(quiz, question - 1);
+    block.column = (question - 1) % 3;
+    block.row = (question - 1) / 3;
+    block.x0 = gridColumnWidth * block.column +
+               (answers == 2 ? gridIndentTwoAnswers : gridIndentOneAnswer);
+    block.top = build.rowTop;
+    block.answerTop = block.top;
 
-    if (quiz.quizMode == 1) {
-        if (column == 0) {
-            loadRowPictures(build, question);
-            if (row < maxPictureRows)
-                quiz.rowHeights[row] = build.rowHeight;
-        }
-        int pictureWidth = pictureBoxSize, pictureHeight = 0;
-        ui::bitmapSize(build.rowPictures[column], pictureWidth, pictureHeight);
-        addControl(pane, ui::ControlKind::Static, pictureWindowId(question), "",
-                   ui::style::border | ui::style::staticBitmap | ui::style::staticCenterImage,
-                   x0 + (pictureBoxSize - pictureWidth) / 2,
-                   y + (build.rowHeight - pictureHeight) / 2, pictureWidth, pictureHeight);
-        answerTop = y + build.rowHeight + 10;
+    const bool pictures = quiz.quizMode == QuizMode::Pictures;
+    if (pictures) {
+        block.answerTop = addPictureWindow(pane, build, quiz, block);
     } else {
         // The clip window (none to see for audio) and its player.
-        if (!createClipHost(quiz, pane, question, x0, y))
+        if (!createClipHost(quiz, pane, question, block.x0, block.top))
             return false;
-        if (quiz.quizMode == 3)
-            answerTop = y + 210;
+        if (quiz.quizMode == QuizMode::Video)
+            block.answerTop = block.top + answersBelowVideo;
     }
 
-    if (answers == 2 && column == 0) {
-        ui::WindowHandle labels[2] = {
-            addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel1,
-                       ui::style::staticLeft, 4, answerTop + 2, 95, 20),
-            addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel2,
-                       ui::style::staticLeft, 3, answerTop + 22, 95, 20)};
-        for (int k = 0; k < 2; ++k) {
-            ui::setFont(labels[k], ui::stockGuiFont(), true);
-            if (row < maxPictureRows)
-                quiz.columnLabels[row][k] = labels[k];
-        }
-    }
-    char number[16];
-    std::snprintf(number, sizeof number, "%d.", question);
-    addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, question), number,
-               ui::style::staticRight, x0 - 28, answerTop + 2, 27, 17);
+    if (answers == 2 && block.column == 0)
+        addColumnLabels(pane, quiz, block);
+    addNumberLabel(pane, quiz, block);
+    if (revealHasCommentLine(quiz.revealMode))
+        addCommentLine(pane, quiz, block);
 
-    if (quiz.revealMode > 1) {
-        ui::WindowHandle comment = addControl(pane, ui::ControlKind::Static,
-                                              commentLabelId(question), entry ? entry->comment : "",
-                                              ui::style::staticCenter, x0, answerTop + 46, 260, 65);
-        ui::setFont(comment, ui::stockGuiFont(), true);
-        if (quiz.revealMode == 5) {
-            char hint[32];
-            formatWordCount(entry ? entry->answer1 : "", hint, sizeof hint);
-            ui::setText(comment, hint);
-            ui::showWindow(comment, true);
-        } else {
-            ui::showWindow(comment, false);
-        }
-    }
+    // Clip blocks keep the answers' left for their buttons.
+    const int answerLeft = pictures ? block.x0 : block.x0 + clipButtonSize;
+    const int answerWidth = pictures ? pictureBoxSize : pictureBoxSize - clipButtonSize;
+    if (answers == 1)
+        addOneAnswer(pane, build, quiz, block, answerLeft, answerWidth);
+    else
+        addTwoAnswers(pane, build, quiz, block, answerLeft, answerWidth);
 
-    if (answers == 1) {
-        int id = answerEditId(quiz, question, 1);
-        ui::WindowHandle edit = addAnswerEdit(pane, build, quiz, id, x0 + shift, answerTop, width);
-        ui::WindowHandle result =
-            addControl(pane, ui::ControlKind::Static, id + resultLabelOffset, feedback::unanswered,
-                       resultLabelStyle, x0 + shift, answerTop + 19, width, 20);
-        judgeNewEdit(quiz, pane, edit);
-        ui::setFocus(result);
-    } else {
-        for (int k = 1; k <= 2; ++k) {
-            int id = answerEditId(quiz, question, k);
-            int top = answerTop + 19 * (k - 1);
-            ui::WindowHandle edit =
-                addAnswerEdit(pane, build, quiz, id, x0 + shift, top, width - 59);
-            ui::WindowHandle result = addControl(
-                pane, ui::ControlKind::Static, id + resultLabelOffset, feedback::unanswered,
-                resultLabelStyle, x0 + shift + width - 60, top, 60, 20);
-            ui::setFont(result, ui::stockGuiFont(), true);
-            // A question without a second answer: that edit holds "-", is
-            // judged right, and is out of sight.
-            if (k == 2 && entry != nullptr && std::strcmp(entry->answer2, "-") == 0) {
-                ui::setText(edit, "-");
-                ui::showWindow(edit, false);
-                ui::showWindow(result, false);
-            }
-            judgeNewEdit(quiz, pane, edit);
-        }
-    }
+    if (isClipMode(quiz.quizMode))
+        addClipButtons(pane, block);
+    if (pictures)
+        showRowPicture(pane, build, block);
 
-    if (quiz.quizMode == 2 || quiz.quizMode == 3) {
-        ui::WindowHandle play =
-            addControl(pane, ui::ControlKind::Button, playButtonBase + question, "",
-                       ui::style::tabStop | ui::style::buttonIcon | ui::style::buttonDefPush, x0,
-                       answerTop, 20, 20);
-        ui::setButtonIcon(play, playIconId);
-        ui::WindowHandle stop =
-            addControl(pane, ui::ControlKind::Button, stopButtonBase + question, "",
-                       ui::style::tabStop | ui::style::buttonIcon | ui::style::buttonDefPush, x0,
-                       answerTop + 20, 20, 19);
-        ui::setButtonIcon(stop, stopIconId);
-    }
-
-    if (quiz.quizMode == 1) {
-        ui::WindowHandle picture = ui::findControl(pane, pictureWindowId(question));
-        // A restored answer may have put the answer picture there already.
-        if (ui::staticBitmap(picture) == nullptr)
-            ui::setStaticBitmap(picture, build.rowPictures[column]);
-        else
-            ui::deleteBitmap(build.rowPictures[column]);
-        build.rowPictures[column] = nullptr;
-    }
-
-    int bottom = answerTop + (quiz.revealMode > 1 ? gridRowBottomWithComment : gridRowBottom);
-    if (column == 0) {
-        quiz.contentWidth = 890;
+    int bottom = block.answerTop +
+                 (revealHasCommentLine(quiz.revealMode) ? gridRowBottomWithComment : gridRowBottom);
+    if (block.column == 0) {
+        quiz.contentWidth = gridContentWidth;
         quiz.contentHeight = bottom;
     }
-    if (column == 2)
+    if (block.column == 2)
         build.rowTop = bottom;
     return true;
 }
@@ -247,9 +324,9 @@ void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
     quiz.answerFont = ui::createFont(answerRecord);
 
     for (int question = 1; question <= quiz.questionCount; ++question) {
-        if (quiz.quizMode == 0) {
+        if (quiz.quizMode == QuizMode::List) {
             buildListBlock(pane, build, quiz, question);
-        } else if (quiz.quizMode >= 1 && quiz.quizMode <= 3) {
+        } else if (quiz.quizMode > QuizMode::List && quiz.quizMode <= lastQuizMode) {
             // Without a player for this block, the questions after it get
             // none; what was built is still finished off below, so the
             // progress file is let go and the built blocks scroll.
@@ -275,8 +352,10 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
     const int edits = answerFieldCount(quiz);
     const int id = event.id;
     ui::ColourReply& reply = *event.colour;
+    // The range of number labels reaches past the last question: kept as
+    // the labels have always been painted.
     if ((id >= numberLabelBase && id <= numberLabelBase + 240 + edits) || id == columnLabelId ||
-        (id >= commentLabelBase + 1 && id <= commentLabelBase + edits)) {
+        (id >= commentLabelId(1) && id <= commentLabelId(edits))) {
         reply.transparentText = true;
         reply.hasTextColour = true;
         bool light = quiz.backgroundRed > 69 || quiz.backgroundGreen > 69;
@@ -284,8 +363,7 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
         reply.brush = quiz.backgroundBrush;
         return 1;
     }
-    if (id >= answerEditBase + resultLabelOffset + 1 &&
-        id <= answerEditBase + resultLabelOffset + edits) {
+    if (id >= resultLabelId(answerEditOfField(1)) && id <= resultLabelId(answerEditOfField(edits))) {
         char text[textCapacity];
         ui::getText(control, text, sizeof text);
         if (std::strcmp(text, feedback::unanswered) == 0)
@@ -312,7 +390,7 @@ void closePane(ui::WindowHandle pane, const QuizState& quiz) {
     successBrush = nullptr;
     // The pictures shown belong to their windows, which go with the pane.
     for (int question = 1; question <= quiz.questionCount; ++question) {
-        ui::WindowHandle picture = ui::findControl(pane, pictureWindowId(question));
+        ui::WindowHandle picture = ui::findControl(pane, mediaWindowId(question));
         ui::deleteBitmap(ui::setStaticBitmap(picture, nullptr));
     }
     // The clip file written last is the pane's to remove.
@@ -321,11 +399,11 @@ void closePane(ui::WindowHandle pane, const QuizState& quiz) {
 
 // The play and stop buttons of the clip blocks; clicks only.
 ui::Result clipButton(const QuizState& quiz, const ui::Event& event) {
-    if ((quiz.quizMode != 2 && quiz.quizMode != 3) || event.code != ui::notifyClicked)
+    if (!isClipMode(quiz.quizMode) || event.code != ui::notifyClicked)
         return 0;
-    if (event.id > playButtonBase && event.id <= playButtonBase + maxQuestions)
+    if (event.id >= playButtonId(1) && event.id <= playButtonId(maxQuestions))
         playQuestionClip(quiz, event.id - playButtonBase);
-    else if (event.id > stopButtonBase && event.id <= stopButtonBase + maxQuestions)
+    else if (event.id >= stopButtonId(1) && event.id <= stopButtonId(maxQuestions))
         stopCurrentClip();
     return 0;
 }
@@ -333,19 +411,20 @@ ui::Result clipButton(const QuizState& quiz, const ui::Event& event) {
 } // namespace
 
 int numberLabelId(const QuizState& quiz, int question) {
-    return quiz.quizMode == 0 ? numberLabelBase : numberLabelBase + question;
+    return quiz.quizMode == QuizMode::List ? numberLabelBase : gridNumberLabelId(question);
 }
 
+// The list has one field a question whatever the quiz's answer count.
 int answerEditId(const QuizState& quiz, int question, int answer) {
-    if (quiz.quizMode == 0)
-        return answerEditBase + question;
-    return answerEditBase + answerCount(quiz) * (question - 1) + answer;
+    if (quiz.quizMode == QuizMode::List)
+        return answerEditOf(1, question, 1);
+    return answerEditOf(answerCount(quiz), question, answer);
 }
 
 int questionOfAnswerEdit(const QuizState& quiz, int editId) {
-    if (quiz.quizMode == 0)
-        return editId - answerEditBase;
-    return (editId - answerEditBase - 1) / answerCount(quiz) + 1;
+    if (quiz.quizMode == QuizMode::List)
+        return answerFieldOf(1, editId).question;
+    return answerFieldOf(answerCount(quiz), editId).question;
 }
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {

@@ -4,15 +4,10 @@
 #include "content/progress.h"
 #include "media/clip.h"
 #include "shell/header_pane.h"
+#include "shell/layout.h"
 #include "shell/question_pane.h"
 
 namespace {
-
-constexpr int wheelNotch = 120;
-// Scroll codes of the question pane for one wheel notch toward the user
-// (down the list) and away from the user (up the list).
-constexpr int scrollWheelDown = 500;
-constexpr int scrollWheelUp = 501;
 
 QuizState* quiz = nullptr;
 ui::BrushHandle footerBrush = nullptr;
@@ -71,18 +66,8 @@ ui::Result mainWindowProc(ui::WindowHandle window, const ui::Event& event) {
             return 0;
         event.colour->brush = footerBrush;
         return 1;
-    case ui::EventKind::MouseWheel: {
-        // Only single notches scroll; faster or finer wheels do nothing.
-        ui::Event scroll{ui::EventKind::VScroll};
-        if (event.code == wheelNotch)
-            scroll.code = scrollWheelUp;
-        else if (event.code == -wheelNotch)
-            scroll.code = scrollWheelDown;
-        else
-            return 0;
-        ui::postEvent(quiz->questionPane, scroll);
-        return 0;
-    }
+    // A turn anywhere in the window scrolls the questions.
+    case ui::EventKind::MouseWheel: return wheelInQuestionPane(quiz->questionPane, event);
     default: return ui::defaultProcedure(window, event);
     }
 }
@@ -95,7 +80,7 @@ bool startPlayer(Player& player) {
                        "Zorbe", ui::MessageIcon::Information);
         return false;
     }
-    footerBrush = ui::createSolidBrush(ui::rgb(212, 208, 200));
+    footerBrush = ui::createSolidBrush(ui::faceColour);
     quiz = new QuizState;
     loadContent(*quiz);
     mediaStartup(*quiz);

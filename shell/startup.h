@@ -3,11 +3,11 @@
 
 #include "content/quiz_state.h"
 #include "platform/ui.h"
+#include "resources/identifiers.h"
 
 constexpr const char* mainWindowClass = "Zorbe";
 constexpr int mainWindowWidth = 930;
 constexpr int mainWindowHeight = 600;
-constexpr int footerId = 8000;
 
 // What start-up built; shutDownPlayer releases it.
 struct Player {

@@ -37,7 +37,7 @@ void printUsage(FILE* out) {
                  "TAB (a further TAB belongs to the typed text); a CR before the LF is\n"
                  "dropped; a UTF-8 byte order mark on the first line is ignored.\n"
                  "\n"
-                 "Texts are UTF-8 and must have a Windows-1252 form of at most %zu bytes\n"
+                 "Texts are UTF-8 and must have a Windows-1252 form of at most %d bytes\n"
                  "without NUL, as the player's answer fields do. Any refused line is\n"
                  "reported on stderr with its number, nothing is printed on stdout and\n"
                  "the exit code is 1. Usage errors exit with 2.\n",
@@ -50,7 +50,7 @@ const char* toAnswerText(std::string_view utf8, std::string& ansi) {
         return "is not UTF-8 or holds a character without a Windows-1252 form";
     if (ansi.find('\0') != std::string::npos)
         return "holds a NUL character";
-    if (ansi.size() > textMaxLength)
+    if (ansi.size() > static_cast<size_t>(textMaxLength))
         return "is longer than an answer field holds (259 bytes in Windows-1252)";
     return nullptr;
 }

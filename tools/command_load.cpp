@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* loadUsage =
+const std::string loadUsage = std::string() +
     "usage: zorbe-tool load --link-block FILE [--quiz-record FILE] [--code-list FILE]\n"
     "\n"
     "Runs the player's content loader on stored packages and prints the loaded\n"
@@ -26,8 +26,10 @@ constexpr const char* loadUsage =
     "\n"
     "  --link-block FILE   the link block as stored in the player: at most 70\n"
     "                      bytes, a shorter file is completed with zero bytes\n"
-    "  --quiz-record FILE  the PATCH 104 resource; absent: the player has none\n"
-    "  --code-list FILE    the PATCH 105 resource; absent: the player has none\n"
+    "  --quiz-record FILE  the " + packageResourceType + " " + std::to_string(quizRecordId) +
+    " resource; absent: the player has none\n"
+    "  --code-list FILE    the " + packageResourceType + " " + std::to_string(codeListId) +
+    " resource; absent: the player has none\n"
     "\n"
     "An empty file stands for a resource of size 0.\n";
 
@@ -46,7 +48,7 @@ void printJson(const std::string& json) {
 
 int commandLoad(int argc, char** argv) {
     if (wantsHelp(argc, argv)) {
-        std::fputs(loadUsage, stdout);
+        std::fputs(loadUsage.c_str(), stdout);
         return 0;
     }
     const char* linkPath = nullptr;
@@ -62,13 +64,13 @@ int commandLoad(int argc, char** argv) {
             target = &codesPath;
         if (!target || i + 1 >= argc) {
             std::fprintf(stderr, "zorbe-tool load: %s '%s'\n\n%s",
-                         target ? "missing file after" : "unknown argument", argv[i], loadUsage);
+                         target ? "missing file after" : "unknown argument", argv[i], loadUsage.c_str());
             return 2;
         }
         *target = argv[++i];
     }
     if (!linkPath) {
-        std::fprintf(stderr, "zorbe-tool load: --link-block is required\n\n%s", loadUsage);
+        std::fprintf(stderr, "zorbe-tool load: --link-block is required\n\n%s", loadUsage.c_str());
         return 2;
     }
 

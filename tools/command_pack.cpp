@@ -43,15 +43,12 @@ constexpr const char* defaultPlayerName = "zorbe.exe";
 constexpr const char* defaultPlayerName = "zorbe";
 #endif
 
-// Pictures stored with "IMG" above this identifier have the halves of every
-// byte swapped.
-constexpr int swappedPictureAbove = 10000;
-
 constexpr uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 // The types of the quiz's own resources: a packed player carries those of
 // its new quiz only.
-constexpr const char* quizResourceTypes[] = {"PATCH", "IMG", resourceTypeRcData};
+constexpr const char* quizResourceTypes[] = {packageResourceType, mediaResourceType,
+                                             resourceTypeRcData};
 
 void printFindings(std::vector<QuizFinding> findings, const char* prefix) {
     std::stable_sort(findings.begin(), findings.end(),
@@ -107,8 +104,9 @@ void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::p
         if (picture && isPng(bytes)) {
             entry.type = resourceTypeRcData;
         } else {
-            entry.type = "IMG";
-            if (file.id > swappedPictureAbove) {
+            // Answer pictures have the halves of every byte swapped.
+            entry.type = mediaResourceType;
+            if (file.id > scrambledPictureAbove) {
                 for (unsigned char& byte : bytes)
                     byte = static_cast<unsigned char>((byte << 4) | (byte >> 4));
             }

@@ -38,10 +38,10 @@ Json stateJson(const QuizState& state) {
     json["messages"] = messages;
     json["linkText"] = utf8(state.linkText);
     json["footerText"] = utf8(state.footerText);
-    json["quizMode"] = state.quizMode;
+    json["quizMode"] = static_cast<int>(state.quizMode);
     json["questionCount"] = state.questionCount;
     json["answersPerQuestion"] = state.answersPerQuestion;
-    json["revealMode"] = state.revealMode;
+    json["revealMode"] = static_cast<int>(state.revealMode);
     json["title"] = utf8(state.title);
     json["author"] = utf8(state.author);
     json["explanation"] = utf8(state.explanation);

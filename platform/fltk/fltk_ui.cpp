@@ -7,8 +7,10 @@
 #include "platform/fltk/fltk_internal.h"
 #include "platform/heap/heap_bitmaps.h"
 #include "platform/heap/heap_dialog.h"
+#include "platform/heap/heap_scroll.h"
 #include "platform/pixels.h"
 #include "platform/ui.h"
+#include "resources/identifiers.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -155,7 +157,7 @@ Fl_Color toFl(Colour c) {
 }
 
 // What a control shows when its parent leaves it the platform's colours.
-const Fl_Color defaultFace = fl_rgb_color(212, 208, 200);
+const Fl_Color defaultFace = toFl(faceColour);
 
 bool textColourOf(Window* w, ColourReply& reply) {
     if (w->parent == nullptr || w->parent->procedure == nullptr)
@@ -545,10 +547,8 @@ private:
     }
 };
 
-// The player's own icons, drawn after the pictures of resources 1004 and
-// 1005: the middle of a 32-pixel icon shows on a 20-pixel button.
-constexpr int playIconId = 1004;
-constexpr int stopIconId = 1005;
+// The player's own icons, drawn after the pictures of its play and stop
+// icon resources: the middle of a 32-pixel icon shows on a 20-pixel button.
 
 void drawPlayIcon(int x, int y) {
     fl_color(fl_rgb_color(40, 170, 60));
@@ -667,7 +667,7 @@ void syncScrollBar(Window* pane, int index) {
     if (bar == nullptr)
         return;
     const ScrollInfo& info = pane->scroll[index];
-    int highest = std::max(info.minimum, info.maximum - std::max(info.page - 1, 0));
+    const int highest = heapScroll::highestPosition(info);
     if (highest <= info.minimum) {
         bar->value(0, 1, 0, 1);
         bar->deactivate();
@@ -1154,7 +1154,7 @@ WindowHandle createMainWindow(const char* className, const char* caption, int wi
     frame->callback(frameClosed);
     frame->xclass("Zorbe");
     // The class background: the platform's scroll-bar colour.
-    frame->color(fl_rgb_color(212, 208, 200));
+    frame->color(defaultFace);
     w->widget = frame;
     setLabel(w, caption);
     desk().windows.insert(w);
@@ -1177,7 +1177,7 @@ WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure
     pane->box(FL_NO_BOX);
     pane->resizable(nullptr);
     w->widget = pane;
-    if (templateId == 1001) {
+    if (templateId == questionPaneTemplate) {
         w->styleBits |= style::vScroll | style::hScroll;
         for (int i = 0; i < 2; ++i) {
             auto* bar = new ScrollBarControl(0, 0, scrollBarSize, scrollBarSize);
@@ -1555,12 +1555,7 @@ ScrollInfo scrollInfo(WindowHandle window, ScrollBar bar) {
 void setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum, int page, bool) {
     if (!live(window))
         return;
-    ScrollInfo& info = window->scroll[static_cast<int>(bar)];
-    info.minimum = minimum;
-    info.maximum = maximum;
-    info.page = std::max(0, std::min(page, maximum - minimum + 1));
-    int highest = std::max(info.minimum, info.maximum - std::max(info.page - 1, 0));
-    info.position = std::clamp(info.position, info.minimum, highest);
+    heapScroll::setRange(window->scroll[static_cast<int>(bar)], minimum, maximum, page);
     syncScrollBar(window, static_cast<int>(bar));
 }
 
@@ -1568,8 +1563,7 @@ int setScrollPosition(WindowHandle window, ScrollBar bar, int position, bool) {
     if (!live(window))
         return 0;
     ScrollInfo& info = window->scroll[static_cast<int>(bar)];
-    int highest = std::max(info.minimum, info.maximum - std::max(info.page - 1, 0));
-    info.position = std::clamp(position, info.minimum, highest);
+    heapScroll::setPosition(info, position);
     syncScrollBar(window, static_cast<int>(bar));
     return info.position;
 }

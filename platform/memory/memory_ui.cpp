@@ -2,7 +2,9 @@
 
 #include "platform/heap/heap_bitmaps.h"
 #include "platform/heap/heap_dialog.h"
+#include "platform/heap/heap_scroll.h"
 #include "platform/memory/memory_clip.h"
+#include "resources/identifiers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -231,7 +233,7 @@ WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure
     w->parent = parent;
     w->procedure = procedure;
     w->styleBits = style::child | style::border;
-    if (templateId == 1001)
+    if (templateId == questionPaneTemplate)
         w->styleBits |= style::vScroll | style::hScroll;
     // 86 × 100 dialog units of the 8-point dialog font.
     w->width = 86 * 6 / 4;
@@ -481,20 +483,14 @@ ScrollInfo scrollInfo(WindowHandle window, ScrollBar bar) {
 void setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum, int page, bool) {
     if (!live(window))
         return;
-    ScrollInfo& info = window->bars[static_cast<int>(bar)];
-    info.minimum = minimum;
-    info.maximum = maximum;
-    info.page = std::max(0, std::min(page, maximum - minimum + 1));
-    int highest = std::max(info.minimum, info.maximum - std::max(info.page - 1, 0));
-    info.position = std::clamp(info.position, info.minimum, highest);
+    heapScroll::setRange(window->bars[static_cast<int>(bar)], minimum, maximum, page);
 }
 
 int setScrollPosition(WindowHandle window, ScrollBar bar, int position, bool) {
     if (!live(window))
         return 0;
     ScrollInfo& info = window->bars[static_cast<int>(bar)];
-    int highest = std::max(info.minimum, info.maximum - std::max(info.page - 1, 0));
-    info.position = std::clamp(position, info.minimum, highest);
+    heapScroll::setPosition(info, position);
     return info.position;
 }
 

@@ -7,6 +7,7 @@
 // Texts are passed to the ANSI functions as they are: they already are in
 // the system's code page.
 #include "platform/ui.h"
+#include "resources/identifiers.h"
 
 #include <windows.h>
 
@@ -56,8 +57,6 @@ constexpr const char* shownProperty = "Zorbe.Shown";
 
 // Controls carry no role: only frames and panes are marked.
 enum class Role : intptr_t { Control = 0, Frame = 1, Pane = 2 };
-
-constexpr int handCursorId = 1003;
 
 Procedure procedureOf(HWND window) {
     return reinterpret_cast<Procedure>(GetPropA(window, procedureProperty));
@@ -171,7 +170,7 @@ bool toEvent(Role role, UINT message, WPARAM wParam, LPARAM lParam, Event& event
         return frame || control;
     case WM_VSCROLL:
     case WM_HSCROLL:
-        // The private codes 500 to 502 fit the low word as the platform's do.
+        // The shell's private scroll codes fit the low word as the platform's do.
         event.kind = message == WM_VSCROLL ? EventKind::VScroll : EventKind::HScroll;
         event.code = LOWORD(wParam);
         event.position = HIWORD(wParam);

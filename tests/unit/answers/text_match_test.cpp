@@ -14,7 +14,7 @@ struct InPlaceCase {
 
 // Runs an in-place primitive on a field-sized copy, as the judge does.
 template <typename Operation> std::string applyInField(Operation operation, const char* text) {
-    char field[textFieldSize] = {};
+    char field[textCapacity] = {};
     std::strncpy(field, text, textMaxLength);
     operation(field);
     return field;

@@ -17,8 +17,8 @@ constexpr uint32_t shown = ui::style::child | ui::style::visible;
 constexpr uint32_t buttonStyle =
     shown | ui::style::tabStop | ui::style::buttonIcon | ui::style::buttonDefPush;
 
-constexpr int audioMode = 2;
-constexpr int videoMode = 3;
+constexpr QuizMode audioMode = QuizMode::Audio;
+constexpr QuizMode videoMode = QuizMode::Video;
 
 const std::string waveClip = std::string("RIFF\x08\0\0\0WAVEdata", 16);
 const std::string mpegClip = std::string("\xFF\xFB\x90\x64\x01", 5);
@@ -51,13 +51,13 @@ protected:
 
 TEST_F(ClipPaneTest, EveryBlockHasItsClipWindowPlayerAndIconButtons) {
     struct ModeCase {
-        int mode;
+        QuizMode mode;
         int windowWidth, windowHeight; // the clip window
         int answerBelow;               // answer line below the row top
     };
     const ModeCase modes[] = {{audioMode, 0, 0, 0}, {videoMode, 260, 200, 210}};
     for (const ModeCase& m : modes) {
-        SCOPED_TRACE("mode " + std::to_string(m.mode));
+        SCOPED_TRACE("mode " + std::to_string(static_cast<int>(m.mode)));
         memory::reset();
         start(quizOf(m.mode, 4));
         ASSERT_TRUE(memory::mediaHostLoaded());
@@ -226,8 +226,8 @@ TEST_F(ClipPaneTest, ClosingThePaneRemovesTheClipFileAndShutdownTheMediaHost) {
 }
 
 TEST_F(ClipPaneTest, ListAndPictureQuizzesLeaveTheMediaHostAlone) {
-    for (int mode : {0, 1}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
+    for (QuizMode mode : {QuizMode::List, QuizMode::Pictures}) {
+        SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)));
         memory::reset();
         start(quizOf(mode, 3));
         EXPECT_FALSE(memory::mediaHostLoaded());

@@ -110,10 +110,10 @@ TEST_F(LoaderTest, PlainPackagesFillTheState) {
     EXPECT_TRUE(messageTexts().empty());
     EXPECT_STREQ(state->linkText, "http://lien");
     EXPECT_STREQ(state->footerText, "Pied");
-    EXPECT_EQ(state->quizMode, 1);
+    EXPECT_EQ(state->quizMode, QuizMode::Pictures);
     EXPECT_EQ(state->questionCount, 2);
     EXPECT_EQ(state->answersPerQuestion, 2);
-    EXPECT_EQ(state->revealMode, 2);
+    EXPECT_EQ(state->revealMode, RevealMode::Comment);
     EXPECT_STREQ(state->title, "Titre");
     EXPECT_STREQ(state->author, "Auteur");
     EXPECT_STREQ(state->explanation, "Expl");
@@ -205,23 +205,24 @@ TEST_F(LoaderTest, AcceptsStreamsThatWidenAndResetEarly) {
 
 TEST_F(LoaderTest, RevealModesDecideTheTextsAfterTheQuestions) {
     const struct {
-        int revealMode;
+        int stored;
+        RevealMode revealMode;
         std::string afterRevealByte;
         const char* comment1;
         const char* comment2;
     } cases[] = {
-        {0, "", "", ""},
-        {1, "", "", ""},
-        {2, "premier|second|", "premier", "second"},
-        {3, "premier|image1|second|image2|", "premier", "second"},
-        {4, "premier|second|", "premier", "second"},
-        {5, "", "", ""},
+        {0, RevealMode::None, "", "", ""},
+        {1, RevealMode::Picture, "", "", ""},
+        {2, RevealMode::Comment, "premier|second|", "premier", "second"},
+        {3, RevealMode::CommentAndPicture, "premier|image1|second|image2|", "premier", "second"},
+        {4, RevealMode::AllComments, "premier|second|", "premier", "second"},
+        {5, RevealMode::WordCount, "", "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.revealMode);
+        SCOPED_TRACE(c.stored);
         memory::reset();
         clearResources();
-        std::string record = head(1, 2, 1) + fiveTexts + "R1|Q1|R2|Q2|" + bytes({c.revealMode}) +
+        std::string record = head(1, 2, 1) + fiveTexts + "R1|Q1|R2|Q2|" + bytes({c.stored}) +
                              c.afterRevealByte + bytes({7, 8, 9});
         installRecord(stream(record));
         installCodes(stream("\r\n"));
@@ -240,26 +241,26 @@ TEST_F(LoaderTest, RecordLayoutsAreReadAsStored) {
     const struct {
         const char* name;
         std::string record;
-        int quizMode;
+        QuizMode quizMode;
         int answersPerQuestion;
         std::vector<std::string> firstEntry; // answer1, answer2, question text
         const char* author;
     } cases[] = {
         {"one answer: two texts per question",
          head(1, 1, 1) + fiveTexts + "A|Q|" + bytes({0, 1, 1, 1}),
-         0,
+         QuizMode::List,
          1,
          {"A", "", "Q"},
          "Auteur"},
         {"two answers: three texts per question",
          head(2, 1, 2) + fiveTexts + "A|B|Q|" + bytes({0, 1, 1, 1}),
-         1,
+         QuizMode::Pictures,
          2,
          {"A", "B", "Q"},
          "Auteur"},
         {"empty texts",
          head(4, 1, 1) + "T||E|||" + "||" + bytes({0, 1, 1, 1}),
-         3,
+         QuizMode::Video,
          1,
          {"", "", ""},
          ""},
@@ -341,8 +342,8 @@ TEST_F(LoaderTest, AMissingQuizRecordGivesTheSampleQuiz) {
         EXPECT_STREQ(state->columnLabel1, "TEST");
         EXPECT_STREQ(state->columnLabel2, "TEST");
         EXPECT_EQ(state->questionCount, 7);
-        EXPECT_EQ(state->revealMode, 3);
-        EXPECT_EQ(state->quizMode, 1);
+        EXPECT_EQ(state->revealMode, RevealMode::CommentAndPicture);
+        EXPECT_EQ(state->quizMode, QuizMode::Pictures);
         EXPECT_EQ(state->answersPerQuestion, 1);
         EXPECT_EQ(ui::brushColour(state->backgroundBrush), ui::rgb(51, 102, 255));
         EXPECT_EQ(state->backgroundGreen, 102);

@@ -22,9 +22,9 @@ QuizSource baseSource() {
     QuizSource source;
     source.linkText = "https://quiz.example";
     source.footerText = "Pied de page";
-    source.quizMode = 1;
+    source.quizMode = QuizMode::Pictures;
     source.answersPerQuestion = 2;
-    source.revealMode = 3;
+    source.revealMode = RevealMode::CommentAndPicture;
     source.title = "Capitales";
     source.author = "Zo\xE9";
     source.explanation = "Trouvez la capitale";
@@ -103,11 +103,11 @@ TEST(CheckQuizSource, RefusesWhatCannotBeStoredFaithfully) {
          },
          {"question[1].answer2"}},
         {"comment without a comment reveal mode",
-         [](QuizSource& s) { s.revealMode = 1; },
+         [](QuizSource& s) { s.revealMode = RevealMode::Picture; },
          {"question[1].comment", "question[3].comment"}},
-        {"quiz mode out of range", [](QuizSource& s) { s.quizMode = 4; }, {"mode"}},
+        {"quiz mode out of range", [](QuizSource& s) { s.quizMode = static_cast<QuizMode>(4); }, {"mode"}},
         {"answers out of range", [](QuizSource& s) { s.answersPerQuestion = 3; }, {"answers"}},
-        {"reveal mode out of range", [](QuizSource& s) { s.revealMode = 6; }, {"reveal"}},
+        {"reveal mode out of range", [](QuizSource& s) { s.revealMode = static_cast<RevealMode>(6); }, {"reveal"}},
     };
     for (const auto& c : cases) {
         QuizSource source = baseSource();
@@ -151,7 +151,7 @@ TEST(CheckQuizSource, WarnsAboutAnswersThatAreHardToGetRight) {
              s.questions[1].answer1 = "\xC9T\xC9";
          },
          {"question[1].answer1", "question[2].answer1", "question[2].answer1"}},
-        {"list quiz with two answers", [](QuizSource& s) { s.quizMode = 0; }, {"answers"}},
+        {"list quiz with two answers", [](QuizSource& s) { s.quizMode = QuizMode::List; }, {"answers"}},
     };
     for (const auto& c : cases) {
         QuizSource source = baseSource();
@@ -241,13 +241,13 @@ TEST_F(PackTest, PackedQuizzesLoadBackAsWritten) {
     for (int mode = 0; mode < 4; ++mode) {
         for (int reveal = 0; reveal < 6; ++reveal) {
             QuizSource source = baseSource();
-            source.quizMode = mode;
-            source.revealMode = reveal;
+            source.quizMode = static_cast<QuizMode>(mode);
+            source.revealMode = static_cast<RevealMode>(reveal);
             source.answersPerQuestion = 1 + (mode + reveal) % 2;
             for (SourceQuestion& question : source.questions) {
                 if (source.answersPerQuestion == 1)
                     question.answer2.clear();
-                if (reveal != 2 && reveal != 3 && reveal != 4)
+                if (!revealCarriesComments(source.revealMode))
                     question.comment.clear();
             }
             sources.push_back(source);

@@ -132,7 +132,7 @@ protected:
         openProgress(reader);
         std::vector<std::string> lines;
         for (int i = 0; i < count; ++i) {
-            char line[progressLineLength + 1];
+            char line[answerFieldLimit + 1];
             std::memset(line, '#', sizeof line);
             readProgressLine(reader, line);
             lines.push_back(line);

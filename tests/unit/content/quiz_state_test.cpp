@@ -18,10 +18,10 @@ TEST_F(QuizStateTest, StartsFromTheDefaultQuiz) {
     auto state = std::make_unique<QuizState>();
     EXPECT_EQ(state->firstQuestion, nullptr);
     EXPECT_EQ(state->lastQuestion, nullptr);
-    EXPECT_EQ(state->quizMode, 0);
+    EXPECT_EQ(state->quizMode, QuizMode::List);
     EXPECT_EQ(state->questionCount, 2);
     EXPECT_EQ(state->answersPerQuestion, 1);
-    EXPECT_EQ(state->revealMode, 0);
+    EXPECT_EQ(state->revealMode, RevealMode::None);
     EXPECT_EQ(state->commentsRevealed, 0);
     EXPECT_STREQ(state->title, "nom du zorbe");
     EXPECT_STREQ(state->author, " createur");
@@ -30,7 +30,7 @@ TEST_F(QuizStateTest, StartsFromTheDefaultQuiz) {
     EXPECT_STREQ(state->linkText, "");
     EXPECT_EQ(state->answerFont, nullptr);
     for (int j = 1; j <= maxQuestions; ++j)
-        EXPECT_EQ(state->hideState[j], 0);
+        EXPECT_EQ(state->hideState[j], HideState::Shown);
 
     EXPECT_EQ(state->backgroundRed, 90);
     EXPECT_EQ(state->backgroundGreen, 95);

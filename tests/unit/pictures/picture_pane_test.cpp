@@ -21,7 +21,7 @@ TEST_F(PicturePaneTest, RowsTakeTheHeightOfTheirTallestPictureAndCentreEachOne) 
     installResource("IMG", 402, solidBmp(300, 400, red));  // 195 × 260
     installResource("IMG", 404, solidBmp(100, 50, red));   // 260 × 130
     installResource("IMG", 406, solidBmp(200, 200, blue)); // beyond the questions
-    start(quizOf(1, 4));
+    start(quizOf(QuizMode::Pictures, 4));
 
     // Row 1 is 260 high; row 2 asks for 404 to 406 together, and 406, of no
     // question, still makes it 260 high.
@@ -40,7 +40,7 @@ TEST_F(PicturePaneTest, RowsTakeTheHeightOfTheirTallestPictureAndCentreEachOne) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
-        ui::WindowHandle window = control(pictureWindowId(c.question));
+        ui::WindowHandle window = control(mediaWindowId(c.question));
         expectPlace(memory::placementOf(window), c.x, c.y, c.width, c.height, "picture");
         ui::BitmapHandle bitmap = ui::staticBitmap(window);
         EXPECT_EQ(bitmap != nullptr, c.shown);
@@ -61,25 +61,28 @@ TEST_F(PicturePaneTest, RowsTakeTheHeightOfTheirTallestPictureAndCentreEachOne) 
 
 TEST_F(PicturePaneTest, SolvingShowsTheAnswerPictureInTheRevealModesThatHaveOne) {
     struct Case {
-        int reveal;
+        RevealMode reveal;
         bool withAnswerPicture;
         Rgb shownAfter;
         bool commentShown;
     };
     const Case cases[] = {
-        {0, true, red, false}, {1, true, blue, false}, {2, true, red, true},
-        {3, true, blue, true}, {1, false, red, false}, // no answer picture: the picture stays
+        {RevealMode::None, true, red, false},
+        {RevealMode::Picture, true, blue, false},
+        {RevealMode::Comment, true, red, true},
+        {RevealMode::CommentAndPicture, true, blue, true},
+        {RevealMode::Picture, false, red, false}, // no answer picture: the picture stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << "reveal " << c.reveal << " answer picture " << c.withAnswerPicture);
+                     << "reveal " << static_cast<int>(c.reveal) << " answer picture " << c.withAnswerPicture);
         TearDown();
         SetUp();
         installResource("IMG", 401, solidBmp(40, 30, red));
         if (c.withAnswerPicture)
             installResource("IMG", 10401, swapped(solidBmp(40, 30, blue)));
-        start(quizOf(1, 3, 1, c.reveal));
-        ui::WindowHandle window = control(pictureWindowId(1));
+        start(quizOf(QuizMode::Pictures, 3, 1, c.reveal));
+        ui::WindowHandle window = control(mediaWindowId(1));
         EXPECT_EQ(pixelOf(ui::staticBitmap(window), 130, 97), red);
 
         answer(4001, "reponse1");
@@ -89,7 +92,7 @@ TEST_F(PicturePaneTest, SolvingShowsTheAnswerPictureInTheRevealModesThatHaveOne)
         EXPECT_EQ(pixelOf(shown, 130, 97), c.shownAfter);
         // The replaced picture was deleted: one bitmap, the one shown.
         EXPECT_EQ(memory::liveBitmaps(), 1);
-        if (c.reveal >= 2) {
+        if (revealHasCommentLine(c.reveal)) {
             EXPECT_EQ(ui::isVisible(control(commentLabelBase + 1)), c.commentShown);
         }
 
@@ -109,9 +112,9 @@ TEST_F(PicturePaneTest, AQuestionSolvedOnResumingShowsItsAnswerPictureAndNothing
     installResource("IMG", 10401, swapped(solidBmp(40, 30, blue)));
     installResource("IMG", 404, solidBmp(40, 30, red));
     writeProgress("reponse1\r\n");
-    start(quizOf(1, 4, 1, 1));
-    EXPECT_EQ(pixelOf(ui::staticBitmap(control(pictureWindowId(1))), 130, 97), blue);
-    EXPECT_EQ(pixelOf(ui::staticBitmap(control(pictureWindowId(4))), 130, 97), red);
+    start(quizOf(QuizMode::Pictures, 4, 1, RevealMode::Picture));
+    EXPECT_EQ(pixelOf(ui::staticBitmap(control(mediaWindowId(1))), 130, 97), blue);
+    EXPECT_EQ(pixelOf(ui::staticBitmap(control(mediaWindowId(4))), 130, 97), red);
     EXPECT_EQ(memory::liveBitmaps(), 2);
 }
 

@@ -15,7 +15,7 @@ namespace {
 using AnswerEditTest = ShellTest;
 
 TEST_F(AnswerEditTest, EnterJudgesWithoutTypingAndKeepsTheFocus) {
-    start(quizOf(0, 2));
+    start(quizOf(QuizMode::List, 2));
     ui::WindowHandle edit = control(4001);
     ui::setFocus(edit);
     ui::setText(edit, "reponse1");
@@ -33,7 +33,7 @@ TEST_F(AnswerEditTest, EnterJudgesWithoutTypingAndKeepsTheFocus) {
 }
 
 TEST_F(AnswerEditTest, LeavingAnEditJudgesItAndEnteringOneSelectsItsText) {
-    start(quizOf(0, 2));
+    start(quizOf(QuizMode::List, 2));
     ui::setFocus(control(4001));
     ui::setText(control(4001), "reponse");
     ui::setText(control(4002), "reponse2");
@@ -44,7 +44,7 @@ TEST_F(AnswerEditTest, LeavingAnEditJudgesItAndEnteringOneSelectsItsText) {
 }
 
 TEST_F(AnswerEditTest, SpreadingTriesTheTextInEveryAnswerNotYetRight) {
-    start(quizOf(0, 4));
+    start(quizOf(QuizMode::List, 4));
     answer(4001, "nimporte");
     answer(4002, "reponse2");
     answer(4004, "repons");
@@ -65,7 +65,7 @@ TEST_F(AnswerEditTest, SpreadingTriesTheTextInEveryAnswerNotYetRight) {
 }
 
 TEST_F(AnswerEditTest, F2SavesAtOnce) {
-    start(quizOf(0, 2));
+    start(quizOf(QuizMode::List, 2));
     ui::setText(control(4002), "la mer");
     ui::sendEvent(control(4002), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
     EXPECT_EQ(readProgress(), "\r\nla mer\r\n");
@@ -76,7 +76,9 @@ TEST_F(AnswerEditTest, F2SavesAtOnce) {
 // a field that was not.
 struct TabCase {
     const char* what;
-    int mode, questions, answers, reveal;
+    QuizMode mode;
+    int questions, answers;
+    RevealMode reveal;
     int paneHeight;
 };
 
@@ -98,13 +100,13 @@ protected:
 TEST_P(TabViewTest, EveryReachedFieldAndItsLabelShowAndAShownFieldNeverScrolls) {
     const TabCase& c = GetParam();
     // Photographs 260 high: rows as tall as a picture quiz's can be.
-    for (int j = 1; j <= c.questions + 2 && c.mode == 1; ++j)
+    for (int j = 1; j <= c.questions + 2 && c.mode == QuizMode::Pictures; ++j)
         installResource("IMG", 400 + j, picturetest::solidBmp(260, 260, {0, 90, 0}));
     start(quizOf(c.mode, c.questions, c.answers, c.reveal));
     resizePane(880, c.paneHeight);
     // Clip blocks have their play and stop buttons among the tab stops.
-    const int fields = c.mode == 0 ? c.questions : c.questions * c.answers;
-    const int stops = fields + (c.mode >= 2 ? 2 * c.questions : 0);
+    const int fields = c.mode == QuizMode::List ? c.questions : c.questions * c.answers;
+    const int stops = fields + (isClipMode(c.mode) ? 2 * c.questions : 0);
     ui::setFocus(control(4001));
     int edits = 0;
     for (int press = 0; press < 2 * stops; ++press) {
@@ -130,11 +132,11 @@ TEST_P(TabViewTest, EveryReachedFieldAndItsLabelShowAndAShownFieldNeverScrolls) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Quizzes, TabViewTest,
-                         ::testing::Values(TabCase{"list of texts", 0, 40, 1, 0, 300},
-                                           TabCase{"pictures with comments", 1, 30, 1, 2, 400},
-                                           TabCase{"pictures, two answers each", 1, 30, 2, 0, 400},
-                                           TabCase{"blocks taller than the pane", 1, 12, 1, 2, 200},
-                                           TabCase{"video clips", 3, 12, 1, 0, 300}),
+                         ::testing::Values(TabCase{"list of texts", QuizMode::List, 40, 1, RevealMode::None, 300},
+                                           TabCase{"pictures with comments", QuizMode::Pictures, 30, 1, RevealMode::Comment, 400},
+                                           TabCase{"pictures, two answers each", QuizMode::Pictures, 30, 2, RevealMode::None, 400},
+                                           TabCase{"blocks taller than the pane", QuizMode::Pictures, 12, 1, RevealMode::Comment, 200},
+                                           TabCase{"video clips", QuizMode::Video, 12, 1, RevealMode::None, 300}),
                          [](const ::testing::TestParamInfo<TabCase>& param) {
                              std::string name = param.param.what;
                              for (char& ch : name)
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Quizzes, TabViewTest,
 TEST_F(AnswerEditTest, TabShowsTheReachedBlockFromItsPicture) {
     for (int j = 1; j <= 12; ++j)
         installResource("IMG", 400 + j, picturetest::solidBmp(260, 200, {0, 90, 0}));
-    start(quizOf(1, 12));
+    start(quizOf(QuizMode::Pictures, 12));
     resizePane(880, 300);
     // The fourth field is in the second row, below the pane: the view starts
     // 5 pixels above its picture.
@@ -168,7 +170,7 @@ TEST_F(AnswerEditTest, TabShowsTheReachedBlockFromItsPicture) {
 }
 
 TEST_F(AnswerEditTest, PageKeysPageTheQuestionPane) {
-    start(quizOf(0, 40));
+    start(quizOf(QuizMode::List, 40));
     ui::Rect frame = memory::placementOf(pane());
     ui::moveWindow(pane(), frame.left, frame.top, ui::widthOf(frame), 300);
     int page = ui::scrollInfo(pane(), ui::ScrollBar::Vertical).page;

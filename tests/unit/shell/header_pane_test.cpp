@@ -34,7 +34,7 @@ FontKind fontKindOf(ui::FontHandle font, const QuizState& quiz) {
 }
 
 TEST_F(HeaderPaneTest, PictureModeBuildsEveryControlInOrderWithItsTextStyleAndPlace) {
-    QuizSource source = quizOf(1, 4);
+    QuizSource source = quizOf(QuizMode::Pictures, 4);
     source.title = "Le monde en images";
     start(source);
 
@@ -91,7 +91,7 @@ TEST_F(HeaderPaneTest, PictureModeBuildsEveryControlInOrderWithItsTextStyleAndPl
 }
 
 TEST_F(HeaderPaneTest, ListModeHasNoHideBox) {
-    start(quizOf(0, 3));
+    start(quizOf(QuizMode::List, 3));
     EXPECT_EQ(ui::findControl(header(), headerHideId), nullptr);
     ui::Event size{ui::EventKind::Size};
     size.width = 800;
@@ -101,7 +101,7 @@ TEST_F(HeaderPaneTest, ListModeHasNoHideBox) {
 }
 
 TEST_F(HeaderPaneTest, ResizeKeepsTheRightHandControlsAtTheRightEdge) {
-    start(quizOf(1, 3));
+    start(quizOf(QuizMode::Pictures, 3));
     ui::Event size{ui::EventKind::Size};
     size.width = 800;
     size.height = 47;
@@ -129,7 +129,7 @@ TEST_F(HeaderPaneTest, ResizeKeepsTheRightHandControlsAtTheRightEdge) {
 }
 
 TEST_F(HeaderPaneTest, CommandsOpenTheLinkAndSave) {
-    start(quizOf(1, 3));
+    start(quizOf(QuizMode::Pictures, 3));
     ui::Event click{ui::EventKind::Command, ui::notifyClicked, headerLinkId};
     ui::sendEvent(header(), click);
     ASSERT_EQ(memory::openedLinks().size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(HeaderPaneTest, CommandsOpenTheLinkAndSave) {
 }
 
 TEST_F(HeaderPaneTest, LabelsAndTheCodeEditShowTheHeaderBrushAndTheLinkIsBlue) {
-    start(quizOf(1, 3));
+    start(quizOf(QuizMode::Pictures, 3));
     struct ColourCase {
         int id;
         bool answered;

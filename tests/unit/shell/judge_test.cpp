@@ -17,7 +17,7 @@ std::string score(const ShellTest& test, ui::WindowHandle header) {
 }
 
 TEST_F(JudgeTest, ScoreAndCodeFollowEveryLabelChange) {
-    start(quizOf(0, 3));
+    start(quizOf(QuizMode::List, 3));
     struct Step {
         int edit;
         const char* typed;
@@ -42,7 +42,7 @@ TEST_F(JudgeTest, ScoreAndCodeFollowEveryLabelChange) {
 }
 
 TEST_F(JudgeTest, AnUnchangedFeedbackTouchesNothingElse) {
-    start(quizOf(0, 2));
+    start(quizOf(QuizMode::List, 2));
     answer(4001, "reponse1");
     // Scribble over the score: an identical judgement must leave it alone.
     ui::setText(ui::findControl(header(), headerScoreId), "untouched");
@@ -54,7 +54,7 @@ TEST_F(JudgeTest, AnUnchangedFeedbackTouchesNothingElse) {
 }
 
 TEST_F(JudgeTest, RevealModeTwoShowsAndHidesTheCommentOfItsQuestion) {
-    start(quizOf(1, 3, 1, 2));
+    start(quizOf(QuizMode::Pictures, 3, 1, RevealMode::Comment));
     EXPECT_FALSE(ui::isVisible(control(8002)));
     answer(4002, "reponse2");
     EXPECT_TRUE(ui::isVisible(control(8002)));
@@ -66,7 +66,7 @@ TEST_F(JudgeTest, RevealModeTwoShowsAndHidesTheCommentOfItsQuestion) {
 }
 
 TEST_F(JudgeTest, RevealModeFourShowsEveryCommentOnceEveryAnswerIsRight) {
-    start(quizOf(1, 2, 2, 4));
+    start(quizOf(QuizMode::Pictures, 2, 2, RevealMode::AllComments));
     answer(4001, "reponse1");
     answer(4002, "seconde1");
     answer(4003, "reponse2");
@@ -85,7 +85,7 @@ TEST_F(JudgeTest, RevealModeFourShowsEveryCommentOnceEveryAnswerIsRight) {
 }
 
 TEST_F(JudgeTest, TwoAnswersCountOnlyWhenBothAreRight) {
-    start(quizOf(1, 2, 2, 2));
+    start(quizOf(QuizMode::Pictures, 2, 2, RevealMode::Comment));
     answer(4001, "reponse1");
     EXPECT_EQ(score(*this, header()), " 0 / 2");
     EXPECT_FALSE(ui::isVisible(control(8001)));

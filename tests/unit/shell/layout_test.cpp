@@ -14,7 +14,7 @@ void scroll(ui::WindowHandle pane, int code) {
 }
 
 TEST_F(LayoutTest, RangesFollowTheContentAndAFittingContentDisablesItsBar) {
-    start(quizOf(0, 3));
+    start(quizOf(QuizMode::List, 3));
     player.state->contentWidth = 500;
     player.state->contentHeight = 1000;
     resizePane(700, 400);
@@ -31,7 +31,7 @@ TEST_F(LayoutTest, RangesFollowTheContentAndAFittingContentDisablesItsBar) {
 }
 
 TEST_F(LayoutTest, ScrollCodesMoveTheContentsByWhatTheBarMoved) {
-    start(quizOf(0, 40)); // 40 rows of 25: content height 1005
+    start(quizOf(QuizMode::List, 40)); // 40 rows of 25: content height 1005
     resizePane(900, 300);
     const int top = memory::placementOf(control(4001)).top;
     struct ScrollCase {
@@ -57,7 +57,7 @@ TEST_F(LayoutTest, ScrollCodesMoveTheContentsByWhatTheBarMoved) {
 }
 
 TEST_F(LayoutTest, HorizontalStepsAreOnePixel) {
-    start(quizOf(0, 3));
+    start(quizOf(QuizMode::List, 3));
     resizePane(850, 300); // content width 900
     const int left = memory::placementOf(control(4001)).left;
     ui::sendEvent(pane(), ui::Event{ui::EventKind::HScroll, ui::scrollLineDown});
@@ -68,7 +68,7 @@ TEST_F(LayoutTest, HorizontalStepsAreOnePixel) {
 }
 
 TEST_F(LayoutTest, WheelInThePanePostsOnlySingleNotches) {
-    start(quizOf(0, 3));
+    start(quizOf(QuizMode::List, 3));
     memory::dispatchPosted();
     const int deltas[] = {-120, 120, 240, 60};
     for (int delta : deltas)
@@ -83,8 +83,8 @@ class HidePassTest : public ShellTest {
 protected:
     // Seven picture questions in three rows, row heights set as pictures
     // of those heights would.
-    void startPictureQuiz(int reveal) {
-        start(quizOf(1, 7, 1, reveal));
+    void startPictureQuiz(RevealMode reveal) {
+        start(quizOf(QuizMode::Pictures, 7, 1, reveal));
         player.state->rowHeights[0] = 200;
         player.state->rowHeights[1] = 150;
         player.state->rowHeights[2] = 100;
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(HidePassTest, SolvedPicturesHideAndFullRowsCloseUpThenReopen) {
-    startPictureQuiz(2);
+    startPictureQuiz(RevealMode::Comment);
     tick(true);
     answer(4002, "reponse2");
     EXPECT_FALSE(ui::isVisible(control(9902)));
@@ -117,12 +117,12 @@ TEST_F(HidePassTest, SolvedPicturesHideAndFullRowsCloseUpThenReopen) {
     EXPECT_EQ(memory::placementOf(control(2002)).top + 200, before[2] + 2)
         << "the number label moves with its answers";
     EXPECT_EQ(editTop(1), before[1]) << "the rest of the row stays";
-    EXPECT_EQ(player.state->hideState[2], 1);
+    EXPECT_EQ(player.state->hideState[2], HideState::Hidden);
 
     answer(4001, "reponse1");
     answer(4003, "reponse3");
     // Row 0 closed: every later block moves up by 200 + 65.
-    EXPECT_EQ(player.state->hideState[3], 2);
+    EXPECT_EQ(player.state->hideState[3], HideState::RowClosed);
     EXPECT_EQ(player.state->contentHeight, contentHeight - 265);
     for (int j = 4; j <= 7; ++j)
         EXPECT_EQ(editTop(j), before[j] - 265) << j;
@@ -135,7 +135,7 @@ TEST_F(HidePassTest, SolvedPicturesHideAndFullRowsCloseUpThenReopen) {
     tick(false);
     for (int j = 1; j <= 7; ++j) {
         EXPECT_EQ(editTop(j), before[j]) << j;
-        EXPECT_EQ(player.state->hideState[j], 0);
+        EXPECT_EQ(player.state->hideState[j], HideState::Shown);
         EXPECT_TRUE(ui::isVisible(control(9900 + j)));
     }
     EXPECT_EQ(player.state->contentHeight, contentHeight);
@@ -146,7 +146,7 @@ TEST_F(HidePassTest, RowsBelowAClosedRowMoveWholeAndComeBackExactly) {
     // Pictures 200 high; two answers with column labels; comment bands.
     for (int j = 1; j <= 9; ++j)
         installResource("IMG", 400 + j, picturetest::solidBmp(260, 200, {0, 90, 0}));
-    start(quizOf(1, 9, 2, 2));
+    start(quizOf(QuizMode::Pictures, 9, 2, RevealMode::Comment));
     hideBox = ui::findControl(header(), headerHideId);
     std::vector<ui::WindowHandle> children = memory::childrenOf(pane());
     std::vector<ui::Rect> places;
@@ -159,7 +159,7 @@ TEST_F(HidePassTest, RowsBelowAClosedRowMoveWholeAndComeBackExactly) {
         answer(4000 + 2 * j - 1, ("reponse" + std::to_string(j)).c_str());
         answer(4000 + 2 * j, ("seconde" + std::to_string(j)).c_str());
     }
-    ASSERT_EQ(player.state->hideState[3], 2) << "the first row closed";
+    ASSERT_EQ(player.state->hideState[3], HideState::RowClosed) << "the first row closed";
     // Everything of the later rows, hidden comments and the column labels
     // (which all share one identifier) included, moved up by the row and
     // its comment band; what belongs to the closed row floats over nothing
@@ -186,7 +186,7 @@ TEST_F(HidePassTest, RowsBelowAClosedRowMoveWholeAndComeBackExactly) {
 }
 
 TEST_F(HidePassTest, AClosedRowIsNotClosedAgainAndTheLastPartialRowNeverCloses) {
-    startPictureQuiz(0);
+    startPictureQuiz(RevealMode::None);
     for (int j = 1; j <= 3; ++j)
         answer(4000 + j, ("reponse" + std::to_string(j)).c_str());
     tick(true);
@@ -194,7 +194,7 @@ TEST_F(HidePassTest, AClosedRowIsNotClosedAgainAndTheLastPartialRowNeverCloses) 
     tick(true);
     EXPECT_EQ(player.state->contentHeight, contentHeight - 200);
     answer(4007, "reponse7");
-    EXPECT_EQ(player.state->hideState[7], 1);
+    EXPECT_EQ(player.state->hideState[7], HideState::Hidden);
     EXPECT_EQ(player.state->contentHeight, contentHeight - 200);
 }
 

@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, ClosingSavesWhileTheAnswerEditsStillExistThenEndsTheLoop)
 }
 
 TEST_F(MainWindowTest, AFailedSaveIsToldAndClosingAsksWhetherToLoseTheAnswers) {
-    start(quizOf(0, 2));
+    start(quizOf(QuizMode::List, 2));
     ui::setText(control(4001), "la mer");
     failReplaceStepForTesting(replaceStepCreate);
     const std::string failure = "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, AFailedSaveIsToldAndClosingAsksWhetherToLoseTheAnswers) {
 }
 
 TEST_F(MainWindowTest, YesClosesWithoutSaving) {
-    start(quizOf(0, 1));
+    start(quizOf(QuizMode::List, 1));
     failReplaceStepForTesting(replaceStepRename);
     ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
     failReplaceStepForTesting(replaceStepNone);

@@ -16,7 +16,7 @@ constexpr uint32_t resultStyle =
     shown | ui::style::border | ui::style::staticCenter | ui::style::staticCenterImage;
 
 TEST_F(QuestionPaneTest, ListModeBlocksShareTheirLabelIdentifiersAndFollowEachOther) {
-    start(quizOf(0, 3));
+    start(quizOf(QuizMode::List, 3));
     std::vector<ui::WindowHandle> children = memory::childrenOf(pane());
     ASSERT_EQ(children.size(), 12u);
     for (int j = 1; j <= 3; ++j) {
@@ -60,7 +60,7 @@ TEST_F(QuestionPaneTest, ProgressLinesFillTheEditsAndAreJudgedAtOnce) {
     // Line 1 is 60 characters: 55 reach the edit, the next line the next edit.
     std::string longLine(60, 'x');
     writeProgress(longLine + "\r\nreponse2\r\n  REPONSE3 \r\n");
-    start(quizOf(0, 4));
+    start(quizOf(QuizMode::List, 4));
     EXPECT_EQ(textOf(4001), std::string(55, 'x'));
     EXPECT_EQ(textOf(4002), "reponse2");
     EXPECT_EQ(textOf(4003), "  REPONSE3 ");
@@ -74,7 +74,7 @@ TEST_F(QuestionPaneTest, ProgressLinesFillTheEditsAndAreJudgedAtOnce) {
 }
 
 TEST_F(QuestionPaneTest, PictureGridPlacesBlocksThreeToARow) {
-    start(quizOf(1, 4));
+    start(quizOf(QuizMode::Pictures, 4));
     // No pictures: every picture counts 260 wide and 0 high.
     struct BlockCase {
         int question;
@@ -103,7 +103,7 @@ TEST_F(QuestionPaneTest, PictureGridPlacesBlocksThreeToARow) {
 }
 
 TEST_F(QuestionPaneTest, TwoAnswersGetColumnLabelsAndAMissingSecondAnswerIsHiddenAndRight) {
-    QuizSource source = quizOf(1, 2, 2, 2);
+    QuizSource source = quizOf(QuizMode::Pictures, 2, 2, RevealMode::Comment);
     source.questions[1].answer2 = "-";
     start(source);
     // Column labels on the first column only, both 156.
@@ -131,7 +131,7 @@ TEST_F(QuestionPaneTest, TwoAnswersGetColumnLabelsAndAMissingSecondAnswerIsHidde
 }
 
 TEST_F(QuestionPaneTest, RevealModeFiveShowsTheWordCountOfTheFirstAnswer) {
-    QuizSource source = quizOf(1, 4, 1, 5);
+    QuizSource source = quizOf(QuizMode::Pictures, 4, 1, RevealMode::WordCount);
     const char* answers[] = {"l'arc-en-ciel", "soleil", "", "la mer"};
     const char* hints[] = {"en 4 mots", "en 1 mot", "en 1 mot", "en 2 mots"};
     for (int i = 0; i < 4; ++i)
@@ -147,7 +147,7 @@ TEST_F(QuestionPaneTest, RevealModeFiveShowsTheWordCountOfTheFirstAnswer) {
 }
 
 TEST_F(QuestionPaneTest, ResultLabelsAreColouredByTheirFeedback) {
-    start(quizOf(0, 1));
+    start(quizOf(QuizMode::List, 1));
     struct ColourCase {
         const char* text;
         bool answered;
@@ -190,7 +190,7 @@ TEST_F(QuestionPaneTest, NumberLabelsTakeATextColourReadableOnTheBackground) {
     for (const BackgroundCase& c : cases) {
         TearDown();
         SetUp();
-        QuizSource source = quizOf(1, 1);
+        QuizSource source = quizOf(QuizMode::Pictures, 1);
         source.backgroundRed = c.red;
         source.backgroundGreen = c.green;
         source.backgroundBlue = c.blue;

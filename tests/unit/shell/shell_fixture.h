@@ -50,7 +50,8 @@ protected:
     }
 
     // A quiz with n questions whose answers are "reponse1", "reponse2"...
-    static QuizSource quizOf(int mode, int questions, int answers = 1, int reveal = 0) {
+    static QuizSource quizOf(QuizMode mode, int questions, int answers = 1,
+                             RevealMode reveal = RevealMode::None) {
         QuizSource source;
         source.linkText = "https://zorbe.example";
         source.footerText = "Zorbe";
@@ -68,7 +69,7 @@ protected:
             if (answers == 2)
                 question.answer2 = "seconde" + std::to_string(j);
             question.questionText = "question " + std::to_string(j);
-            if (reveal >= 2 && reveal <= 4)
+            if (revealCarriesComments(reveal))
                 question.comment = "commentaire " + std::to_string(j);
             source.questions.push_back(question);
             source.codes.push_back("CODE" + std::to_string(j));
