@@ -89,7 +89,7 @@ void revealAllComments(QuizState& quiz, ui::WindowHandle pane) {
 } // namespace
 
 void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
-    ui::WindowHandle label = ui::findControl(pane, editId + resultLabelOffset);
+    ui::WindowHandle label = ui::findControl(pane, resultLabelId(editId));
     char previous[textCapacity];
     ui::getText(label, previous, sizeof previous);
 
