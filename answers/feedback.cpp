@@ -16,9 +16,6 @@ void copyToField(const char* text, char (&field)[textCapacity]) {
     field[length] = '\0';
 }
 
-// Answers this short are accepted only when typed exactly: one edit away
-// from a three-letter word is another word, not a near miss.
-constexpr size_t shortAnswerLength = 3;
 // A part of the expected answer earns a partial grade only when the
 // expected answer is longer than this.
 constexpr size_t partialAnswerMinLength = 9;
@@ -73,7 +70,7 @@ const char* gradeAnswer(const char* expected, const char* typed) {
     size_t typedLength = std::strlen(typedField);
     size_t expectedLength = std::strlen(expectedField);
 
-    if (expectedLength <= shortAnswerLength) {
+    if (expectedLength <= exactAnswerMaxLength) {
         if (typedLength == 0)
             return feedback::unanswered;
         // Equality is a byte comparison, like the distance test that decides
@@ -90,12 +87,12 @@ const char* gradeAnswer(const char* expected, const char* typed) {
     // difference alone is above 2 and at least a fifth of the longer length,
     // every rule that reads the distance (0, 1, 2, or under a fifth) says no
     // for any value from the difference up, so the table is not filled.
-    const size_t gap = expectedLength > typedLength ? expectedLength - typedLength
-                                                    : typedLength - expectedLength;
+    const size_t gap =
+        expectedLength > typedLength ? expectedLength - typedLength : typedLength - expectedLength;
     const size_t longer = expectedLength > typedLength ? expectedLength : typedLength;
     const bool distanceDecides = gap <= 2 || 5 * gap < longer;
-    int distance = distanceDecides ? editDistance(expectedField, typedField)
-                                   : static_cast<int>(gap);
+    int distance =
+        distanceDecides ? editDistance(expectedField, typedField) : static_cast<int>(gap);
     if (distance == 0)
         return feedback::bravo;
     // The anagram test comes before the distance bands: two swapped letters
@@ -106,10 +103,10 @@ const char* gradeAnswer(const char* expected, const char* typed) {
         return feedback::quasiment;
     if (distance == 2)
         return feedback::presque;
-    int containment = containmentTest(expectedField, typedField);
-    if (containment == containsSecondInFirst)
+    Containment containment = containmentTest(expectedField, typedField);
+    if (containment == Containment::SecondInFirst)
         return gradePart(expectedLength, typedLength);
-    if (containment == containsFirstInSecond)
+    if (containment == Containment::FirstInSecond)
         return gradeSurplus(expectedLength, typedLength);
     return gradeSimilar(expectedLength, typedLength, distance);
 }

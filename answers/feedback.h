@@ -2,6 +2,8 @@
 // answer against its expected answer.
 #pragma once
 
+#include <cstddef>
+
 // The texts a result label can hold, in Windows-1252. The label text is the
 // only record of a judgement: score, reveal and label colours compare it
 // with these, so they must stay byte for byte as they are. Arrays, so that
@@ -19,6 +21,10 @@ inline constexpr char pasLoin[] = "Pas loin";
 inline constexpr char yaDeLIdee[] = "y a de l'id\xE9"
                                     "e";
 } // namespace feedback
+
+// Expected answers this short are accepted only when typed exactly: one
+// edit away from a three-letter word is another word, not a near miss.
+constexpr size_t exactAnswerMaxLength = 3;
 
 // Grades a typed text against an expected answer, both as stored (typed as
 // read from the field, expected as in the quiz). The typed text is trimmed

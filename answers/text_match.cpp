@@ -99,35 +99,34 @@ bool isAnagram(const char* a, const char* b) {
     return true;
 }
 
-int containmentTest(const char* first, const char* second) {
+Containment containmentTest(const char* first, const char* second) {
     size_t firstLength = boundedLength(first);
     size_t secondLength = boundedLength(second);
     const char* pattern = first;
     size_t patternLength = firstLength;
     const char* text = second;
     size_t textLength = secondLength;
-    int sign = 1;
-    if (secondLength < firstLength) {
+    const bool secondIsPattern = secondLength < firstLength;
+    if (secondIsPattern) {
         pattern = second;
         patternLength = secondLength;
         text = first;
         textLength = firstLength;
-        sign = -1;
     }
     if (patternLength == 0)
-        return sign;
+        return secondIsPattern ? Containment::SecondEmpty : Containment::FirstEmpty;
     size_t p = 0;
     for (;;) {
         size_t q = p;
         while (q < textLength && text[q] != pattern[0])
             ++q;
         if (q == textLength)
-            return containsNeither;
+            return Containment::Neither;
         size_t k = 0;
         while (k < patternLength && q + k < textLength && text[q + k] == pattern[k])
             ++k;
         if (k == patternLength)
-            return 2 * sign;
+            return secondIsPattern ? Containment::SecondInFirst : Containment::FirstInSecond;
         // Resume at the first disagreeing position: starts inside the
         // partial match are never tried, which the grading relies on.
         p = q + k;

@@ -29,16 +29,31 @@ int editDistance(const char* a, const char* b);
 bool isAnagram(const char* a, const char* b);
 
 // Containment results: the first text lies inside the second (which is at
-// least as long), or the second inside the first (strictly shorter).
-constexpr int containsFirstInSecond = 2;
-constexpr int containsSecondInFirst = -2;
-constexpr int containsNeither = 0;
+// least as long), or the second inside the first (strictly shorter). An
+// empty pattern is found at once, signed as the containment it stands for.
+enum class Containment : int {
+    FirstInSecond = 2,
+    SecondInFirst = -2,
+    Neither = 0,
+    FirstEmpty = 1,   // the first text is empty (the second may be too)
+    SecondEmpty = -1, // the second text is empty, the first is not
+};
+
+inline const char* containmentText(Containment containment) {
+    switch (containment) {
+    case Containment::FirstInSecond: return "the first text lies inside the second";
+    case Containment::SecondInFirst: return "the second text lies inside the first";
+    case Containment::Neither: return "neither text lies inside the other";
+    case Containment::FirstEmpty: return "the first text is empty";
+    case Containment::SecondEmpty: return "the second text is empty";
+    }
+    return "unknown containment";
+}
 
 // Searches the shorter text in the longer one (the first text when both are
 // as long). The search never backs up after a partial match, so a pattern
-// whose start repeats inside itself can be missed ("AAB" in "AAAB"). An
-// empty pattern gives +1, or -1 when the empty one is the second text.
-int containmentTest(const char* first, const char* second);
+// whose start repeats inside itself can be missed ("AAB" in "AAAB").
+Containment containmentTest(const char* first, const char* second);
 
 // Words of an answer for the hint: 1 plus one per space, apostrophe and
 // hyphen; the character after an exclamation mark is skipped.

@@ -138,7 +138,7 @@ bool streamTooLong(const Encoder& e) {
     return e.options.withinPlayerLimits && e.stream->bytes.size() > lzwMaxInput;
 }
 
-int encodeAll(Encoder& e, const uint8_t* input, size_t inputLength) {
+LzwEncodeResult encodeAll(Encoder& e, const uint8_t* input, size_t inputLength) {
     uint32_t w = input[0];
     size_t wLength = 1;
     for (size_t i = 1; i < inputLength; ++i) {
@@ -150,35 +150,35 @@ int encodeAll(Encoder& e, const uint8_t* input, size_t inputLength) {
             continue;
         }
         if (!putDataCode(e, w))
-            return lzwEncodeBadOptions;
+            return LzwEncodeResult::BadOptions;
         if (streamTooLong(e))
-            return lzwEncodeStreamTooLong;
+            return LzwEncodeResult::StreamTooLong;
         addEntry(e, w, wLength, byte);
         w = byte;
         wLength = 1;
     }
     if (!putDataCode(e, w) || !extraWidens(e))
-        return lzwEncodeBadOptions;
+        return LzwEncodeResult::BadOptions;
     if (e.nextWiden != e.options.widenBefore.size())
-        return lzwEncodeBadOptions; // a position past the end code
+        return LzwEncodeResult::BadOptions; // a position past the end code
     putCode(e.writer, lzwCodeEnd, e.width);
     flush(e.writer);
     if (streamTooLong(e))
-        return lzwEncodeStreamTooLong;
-    return lzwEncodeOk;
+        return LzwEncodeResult::StreamTooLong;
+    return LzwEncodeResult::Ok;
 }
 
 } // namespace
 
-int lzwEncode(const uint8_t* input, size_t inputLength, const LzwEncodeOptions& options,
-              LzwStream& stream) {
+LzwEncodeResult lzwEncode(const uint8_t* input, size_t inputLength, const LzwEncodeOptions& options,
+                          LzwStream& stream) {
     stream = {};
     if (!validOptions(options))
-        return lzwEncodeBadOptions;
+        return LzwEncodeResult::BadOptions;
     if (!input || inputLength == 0)
-        return lzwEncodeEmpty;
+        return LzwEncodeResult::Empty;
     if (options.withinPlayerLimits && inputLength > lzwMaxOutput)
-        return lzwEncodeInputTooLong;
+        return LzwEncodeResult::InputTooLong;
 
     Encoder e;
     e.options = options;
@@ -187,12 +187,12 @@ int lzwEncode(const uint8_t* input, size_t inputLength, const LzwEncodeOptions& 
     e.writer.bytes = &stream.bytes;
     e.child.assign(size_t{lzwDictionarySlots} * 256, 0);
 
-    int result = encodeAll(e, input, inputLength);
-    if (result != lzwEncodeOk)
+    LzwEncodeResult result = encodeAll(e, input, inputLength);
+    if (result != LzwEncodeResult::Ok)
         stream = {};
     return result;
 }
 
-int lzwEncode(const uint8_t* input, size_t inputLength, LzwStream& stream) {
+LzwEncodeResult lzwEncode(const uint8_t* input, size_t inputLength, LzwStream& stream) {
     return lzwEncode(input, inputLength, LzwEncodeOptions{}, stream);
 }

@@ -7,13 +7,24 @@
 #include <cstdint>
 #include <vector>
 
-enum LzwEncodeResult : int {
-    lzwEncodeOk = 0,
-    lzwEncodeEmpty = -1,         // a stream always decodes to at least one byte
-    lzwEncodeInputTooLong = -2,  // more than lzwMaxOutput bytes: the player refuses it
-    lzwEncodeStreamTooLong = -3, // more than lzwMaxInput bytes of stream: the same
-    lzwEncodeBadOptions = -4,
+enum class LzwEncodeResult : int {
+    Ok = 0,
+    Empty = -1,         // a stream always decodes to at least one byte
+    InputTooLong = -2,  // more than lzwMaxOutput bytes: the player refuses it
+    StreamTooLong = -3, // more than lzwMaxInput bytes of stream: the same
+    BadOptions = -4,
 };
+
+inline const char* lzwEncodeResultText(LzwEncodeResult result) {
+    switch (result) {
+    case LzwEncodeResult::Ok: return "encoded";
+    case LzwEncodeResult::Empty: return "the input is empty";
+    case LzwEncodeResult::InputTooLong: return "the input is longer than 120000 bytes";
+    case LzwEncodeResult::StreamTooLong: return "the stream would be longer than 32768 bytes";
+    case LzwEncodeResult::BadOptions: return "the options cannot be met";
+    }
+    return "unknown failure";
+}
 
 struct LzwEncodeOptions {
     // The encoder resets when its next entry would be this code: 4096 (the
@@ -43,7 +54,7 @@ struct LzwStream {
     size_t resets = 0;
 };
 
-// On any result but lzwEncodeOk the stream is left empty.
-int lzwEncode(const uint8_t* input, size_t inputLength, const LzwEncodeOptions& options,
-              LzwStream& stream);
-int lzwEncode(const uint8_t* input, size_t inputLength, LzwStream& stream);
+// On any result but LzwEncodeResult::Ok the stream is left empty.
+LzwEncodeResult lzwEncode(const uint8_t* input, size_t inputLength, const LzwEncodeOptions& options,
+                          LzwStream& stream);
+LzwEncodeResult lzwEncode(const uint8_t* input, size_t inputLength, LzwStream& stream);

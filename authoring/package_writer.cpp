@@ -1,8 +1,10 @@
 #include "authoring/package_writer.h"
 
+#include "answers/feedback.h"
+#include "answers/text_match.h"
+#include "authoring/lzw_encoder.h"
 #include "content/content_loader.h"
 #include "content/lzw.h"
-#include "authoring/lzw_encoder.h"
 #include "content/quiz_state.h"
 
 #include <algorithm>
@@ -15,11 +17,6 @@ constexpr int maxTextLength = textCapacity - 1;
 constexpr int maxLinkLength = linkTextCapacity - 1;
 constexpr int maxFooterLength = footerTextCapacity - 1;
 
-// What the player does with an answer (see the judge): typed answers are
-// cut to the edit's 55 characters and lose their outer blanks, and answers
-// of at most 3 characters take an exact match only.
-constexpr size_t answerEditLength = 55;
-constexpr size_t exactMatchLength = 3;
 constexpr const char* noSecondAnswer = "-";
 
 
@@ -42,15 +39,11 @@ void checkText(const std::string& text, const std::string& field, size_t limit,
                                      std::to_string(limit) + " fit"});
 }
 
-// The judge's case folding: a-z and the accented small letters move up by
-// 0x20.
+// Two answers the judge cannot tell apart fold to the same text: the
+// judge's own case folding, on a copy.
 std::string foldCase(const std::string& text) {
     std::string folded = text;
-    for (char& c : folded) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if ((byte >= 0x61 && byte <= 0x7A) || byte >= 0xE0)
-            c = static_cast<char>(byte - 0x20);
-    }
+    upperCaseAnsi(folded.data());
     return folded;
 }
 
@@ -63,10 +56,12 @@ void checkAnswer(const std::string& answer, const std::string& field,
     if (answer.front() == ' ' || answer.back() == ' ')
         warnings.push_back({field, "begins or ends with a blank: typed answers lose theirs, so "
                                    "it can never be judged BRAVO"});
-    if (answer.size() > answerEditLength)
+    // Typed answers are cut to the answer field's length and lose their
+    // outer blanks; short answers take an exact match only.
+    if (answer.size() > static_cast<size_t>(answerFieldLimit))
         warnings.push_back({field, "is longer than the 55 characters an answer field takes: it "
                                    "can never be judged BRAVO"});
-    if (answer.size() <= exactMatchLength)
+    if (answer.size() <= exactAnswerMaxLength)
         warnings.push_back(
             {field, "has at most 3 characters: only an exact answer is accepted, with no hint"});
 }
@@ -89,13 +84,13 @@ bool readsBack(std::vector<uint8_t> stored, bool scrambled, int keyPosition,
                const std::vector<uint8_t>& record) {
     std::unique_ptr<uint8_t[]> decoded;
     size_t size = 0;
-    int result = decode(stored.data(), stored.size(), decoded, size);
+    DecodeResult result = decode(stored.data(), stored.size(), decoded, size);
     if (!scrambled)
-        return result == decodeOk && sameBytes(decoded, size, record);
-    if (result == decodeOk)
+        return result == DecodeResult::Ok && sameBytes(decoded, size, record);
+    if (result == DecodeResult::Ok)
         return false;
     scrambleBytes(stored.data(), stored.size(), keyPosition);
-    return decode(stored.data(), stored.size(), decoded, size) == decodeOk &&
+    return decode(stored.data(), stored.size(), decoded, size) == DecodeResult::Ok &&
            sameBytes(decoded, size, record);
 }
 
@@ -104,23 +99,23 @@ bool readsBack(std::vector<uint8_t> stored, bool scrambled, int keyPosition,
 // without descrambling would be taken as plain by the loader; another
 // placement of one early widen code changes every following code, and the
 // first placement that reads back right is kept.
-int encodePackage(const std::vector<uint8_t>& record, bool scrambled, int keyPosition, size_t padTo,
-                  std::vector<uint8_t>& stored) {
+PackResult encodePackage(const std::vector<uint8_t>& record, bool scrambled, int keyPosition,
+                         size_t padTo, std::vector<uint8_t>& stored) {
     LzwStream stream;
-    int result = lzwEncode(record.data(), record.size(), stream);
-    if (result == lzwEncodeInputTooLong || result == lzwEncodeStreamTooLong)
-        return packRecordTooLong;
-    if (result != lzwEncodeOk)
-        return packEncodingFailed;
+    LzwEncodeResult result = lzwEncode(record.data(), record.size(), stream);
+    if (result == LzwEncodeResult::InputTooLong || result == LzwEncodeResult::StreamTooLong)
+        return PackResult::RecordTooLong;
+    if (result != LzwEncodeResult::Ok)
+        return PackResult::EncodingFailed;
     if (padTo && stream.bytes.size() > padTo)
-        return packLinkBlockTooLong;
+        return PackResult::LinkBlockTooLong;
     const size_t placements =
         stream.dataCodes < maxWidenPlacements ? stream.dataCodes : maxWidenPlacements;
     for (size_t placement = 0; placement <= placements; ++placement) {
         if (placement > 0) {
             LzwEncodeOptions options;
             options.widenBefore.push_back(placement);
-            if (lzwEncode(record.data(), record.size(), options, stream) != lzwEncodeOk)
+            if (lzwEncode(record.data(), record.size(), options, stream) != LzwEncodeResult::Ok)
                 continue;
             if (padTo && stream.bytes.size() > padTo)
                 continue;
@@ -132,10 +127,10 @@ int encodePackage(const std::vector<uint8_t>& record, bool scrambled, int keyPos
             scrambleBytes(candidate.data(), candidate.size(), keyPosition);
         if (readsBack(candidate, scrambled, keyPosition, record)) {
             stored = std::move(candidate);
-            return packOk;
+            return PackResult::Ok;
         }
     }
-    return packEncodingFailed;
+    return PackResult::EncodingFailed;
 }
 
 } // namespace
@@ -157,7 +152,7 @@ void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& error
         source.footerText.size() <= static_cast<size_t>(maxFooterLength)) {
         std::vector<uint8_t> record = linkRecord(source);
         LzwStream stream;
-        if (lzwEncode(record.data(), record.size(), stream) == lzwEncodeOk &&
+        if (lzwEncode(record.data(), record.size(), stream) == LzwEncodeResult::Ok &&
             stream.bytes.size() > linkBlockSize)
             errors.push_back({"link", "link and footer take " +
                                           std::to_string(stream.bytes.size()) +
@@ -281,16 +276,16 @@ std::vector<uint8_t> codeListRecord(const QuizSource& source) {
     return record;
 }
 
-int packQuiz(const QuizSource& source, bool scrambled, QuizPackages& packages) {
+PackResult packQuiz(const QuizSource& source, bool scrambled, QuizPackages& packages) {
     std::vector<SourceFinding> errors;
     std::vector<SourceFinding> warnings;
     checkQuizSource(source, errors, warnings);
     if (!errors.empty())
-        return packInvalidSource;
+        return PackResult::InvalidSource;
 
     std::vector<uint8_t> link;
-    int result = encodePackage(linkRecord(source), scrambled, 0, linkBlockSize, link);
-    if (result != packOk)
+    PackResult result = encodePackage(linkRecord(source), scrambled, 0, linkBlockSize, link);
+    if (result != PackResult::Ok)
         return result;
     std::memcpy(packages.linkBlock, link.data(), linkBlockSize);
 
@@ -298,39 +293,26 @@ int packQuiz(const QuizSource& source, bool scrambled, QuizPackages& packages) {
     // descrambling stopped.
     int recordKey = scrambled ? quizRecordKeyAfterScrambledLink : 0;
     result = encodePackage(quizRecord(source), scrambled, recordKey, 0, packages.quizRecord);
-    if (result != packOk)
+    if (result != PackResult::Ok)
         return result;
     return encodePackage(codeListRecord(source), scrambled, 0, 0, packages.codeList);
 }
 
-int findLinkBlock(const uint8_t* file, size_t size, size_t& offset) {
+LinkBlockSearch findLinkBlock(const uint8_t* file, size_t size, size_t& offset) {
     // A Windows program keeps its quiz among its own resources, which the
     // archive appended on other systems does not reach.
     if (size >= 2 && file[0] == 'M' && file[1] == 'Z')
-        return linkBlockWindowsProgram;
+        return LinkBlockSearch::WindowsProgram;
     const uint8_t* marker = linkBlockMarker();
     const uint8_t* end = file + size;
     const uint8_t* found = std::search(file, end, marker, marker + linkBlockMarkerSize);
     if (found == end)
-        return linkBlockMissing;
+        return LinkBlockSearch::Missing;
     if (std::search(found + 1, end, marker, marker + linkBlockMarkerSize) != end)
-        return linkBlockAmbiguous;
+        return LinkBlockSearch::Ambiguous;
     size_t at = static_cast<size_t>(found - file) + linkBlockMarkerSize;
     if (size - at < linkBlockSize)
-        return linkBlockCut;
+        return LinkBlockSearch::Cut;
     offset = at;
-    return linkBlockFound;
-}
-
-const char* linkBlockSearchText(int result) {
-    switch (result) {
-    case linkBlockFound: return "link block found";
-    case linkBlockMissing: return "no link block: not a Zorbe player";
-    case linkBlockAmbiguous: return "the link block marker occurs more than once";
-    case linkBlockCut: return "the link block is cut short";
-    case linkBlockWindowsProgram:
-        return "a Windows player: its quiz lives in resources of the executable, which this "
-               "tool does not read or write yet";
-    default: return "link block search failed";
-    }
+    return LinkBlockSearch::Found;
 }

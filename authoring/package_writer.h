@@ -63,31 +63,54 @@ struct QuizPackages {
     std::vector<uint8_t> codeList;
 };
 
-enum PackResult : int {
-    packOk = 0,
-    packInvalidSource = -1,    // checkQuizSource finds errors
-    packLinkBlockTooLong = -2, // link and footer do not fit the 70 bytes once encoded
-    packRecordTooLong = -3,    // a package's stream exceeds what the player decodes
-    packEncodingFailed = -4,   // no stream that the player reads back as it was written
+enum class PackResult : int {
+    Ok = 0,
+    InvalidSource = -1,    // checkQuizSource finds errors
+    LinkBlockTooLong = -2, // link and footer do not fit the 70 bytes once encoded
+    RecordTooLong = -3,    // a package's stream exceeds what the player decodes
+    EncodingFailed = -4,   // no stream that the player reads back as it was written
 };
+
+inline const char* packResultText(PackResult result) {
+    switch (result) {
+    case PackResult::Ok: return "packed";
+    case PackResult::InvalidSource: return "the quiz has errors";
+    case PackResult::LinkBlockTooLong: return "link and footer do not fit the 70-byte link block";
+    case PackResult::RecordTooLong:
+        return "the quiz is too large for the player's content packages";
+    case PackResult::EncodingFailed: return "no stored form of the quiz reads back as written";
+    }
+    return "packing failed";
+}
 
 // Encodes the three records, scrambled or plain. Scrambled packages are
 // written so that the loader's first, plain decoding fails on each of them;
 // every package is checked to decode back to its record.
-int packQuiz(const QuizSource& source, bool scrambled, QuizPackages& packages);
+PackResult packQuiz(const QuizSource& source, bool scrambled, QuizPackages& packages);
 
-enum LinkBlockSearch : int {
-    linkBlockFound = 0,
-    linkBlockMissing = -1,        // no marker: not a player
-    linkBlockAmbiguous = -2,      // the marker twice: the block cannot be told apart
-    linkBlockCut = -3,            // the marker too close to the end for a whole block
-    linkBlockWindowsProgram = -4, // a Windows executable, whose quiz is in its resources
+enum class LinkBlockSearch : int {
+    Found = 0,
+    Missing = -1,        // no marker: not a player
+    Ambiguous = -2,      // the marker twice: the block cannot be told apart
+    Cut = -3,            // the marker too close to the end for a whole block
+    WindowsProgram = -4, // a Windows executable, whose quiz is in its resources
 };
+
+// What a search result means, for messages.
+inline const char* linkBlockSearchText(LinkBlockSearch result) {
+    switch (result) {
+    case LinkBlockSearch::Found: return "link block found";
+    case LinkBlockSearch::Missing: return "no link block: not a Zorbe player";
+    case LinkBlockSearch::Ambiguous: return "the link block marker occurs more than once";
+    case LinkBlockSearch::Cut: return "the link block is cut short";
+    case LinkBlockSearch::WindowsProgram:
+        return "a Windows player: its quiz lives in resources of the executable, which this "
+               "tool does not read or write yet";
+    }
+    return "link block search failed";
+}
 
 // Finds the link block of a player file (size bytes from its start, its
 // resource archive left out) by the marker before it: offset is then where
 // the 70 bytes begin.
-int findLinkBlock(const uint8_t* file, size_t size, size_t& offset);
-
-// What a search result means, for messages.
-const char* linkBlockSearchText(int result);
+LinkBlockSearch findLinkBlock(const uint8_t* file, size_t size, size_t& offset);

@@ -112,47 +112,47 @@ bool isPowerOfTwo(uint32_t value) {
 }
 
 // The headers and the section table, each field checked against the file.
-int readLayout(const uint8_t* file, size_t size, Layout& layout) {
+PeResult readLayout(const uint8_t* file, size_t size, Layout& layout) {
     if (size < 2 || file[0] != 'M' || file[1] != 'Z')
-        return peNotExecutable;
+        return PeResult::NotExecutable;
     if (!fits(dosNewHeaderOffset, 4, size))
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     layout.peOffset = get32(file + dosNewHeaderOffset);
     if (!fits(layout.peOffset, 4 + coffHeaderSize, size))
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     if (std::memcmp(file + layout.peOffset, "PE\0\0", 4) != 0)
-        return peNotExecutable;
+        return PeResult::NotExecutable;
     const uint8_t* coff = file + layout.peOffset + 4;
     const size_t sectionCount = get16(coff + coffSectionCount);
     layout.optionalOffset = layout.peOffset + 4 + coffHeaderSize;
     layout.optionalSize = get16(coff + coffOptionalSize);
     if (!fits(layout.optionalOffset, layout.optionalSize, size) || layout.optionalSize < 2)
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     const uint8_t* opt = file + layout.optionalOffset;
     const uint16_t magic = get16(opt);
     if (magic != magicPe32 && magic != magicPe32Plus)
-        return peNotExecutable;
+        return PeResult::NotExecutable;
     const size_t countAt = magic == magicPe32 ? optDirectoryCountPe32 : optDirectoryCountPe32Plus;
     if (layout.optionalSize < countAt + 4)
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     layout.directoryCount = get32(opt + countAt);
     layout.directories = layout.optionalOffset + countAt + 4;
     if (layout.directoryCount > (layout.optionalSize - countAt - 4) / 8)
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     layout.sectionAlignment = get32(opt + optSectionAlignment);
     layout.fileAlignment = get32(opt + optFileAlignment);
     layout.sizeOfHeaders = get32(opt + optSizeOfHeaders);
     if (!isPowerOfTwo(layout.sectionAlignment) || !isPowerOfTwo(layout.fileAlignment) ||
         layout.fileAlignment > layout.sectionAlignment)
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     // Stripped programs only: a COFF symbol table sits after the sections
     // and would be cut off from its offset by a moved resource section.
     if (get32(coff + coffSymbolTable) != 0)
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
 
     layout.sectionTable = layout.optionalOffset + layout.optionalSize;
     if (!fits(layout.sectionTable, sectionCount * sectionHeaderSize, size))
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     for (size_t i = 0; i < sectionCount; ++i) {
         const uint8_t* header = file + layout.sectionTable + i * sectionHeaderSize;
         Section section;
@@ -163,7 +163,7 @@ int readLayout(const uint8_t* file, size_t size, Layout& layout) {
         section.rawPointer = get32(header + secRawPointer);
         section.characteristics = get32(header + secCharacteristics);
         if (section.rawSize != 0 && !fits(section.rawPointer, section.rawSize, size))
-            return peDamagedHeaders;
+            return PeResult::DamagedHeaders;
         layout.sections.push_back(section);
     }
     if (layout.directoryCount > resourceDirectory) {
@@ -171,7 +171,7 @@ int readLayout(const uint8_t* file, size_t size, Layout& layout) {
         layout.resourceRva = get32(entry);
         layout.resourceSize = get32(entry + 4);
     }
-    return peOk;
+    return PeResult::Ok;
 }
 
 // The file bytes of length bytes at rva, when they are stored in a section.
@@ -275,11 +275,11 @@ struct TreeReader {
     }
 };
 
-int readResources(const uint8_t* file, size_t size, const Layout& layout,
-                  std::vector<PeResource>& resources) {
+PeResult readResources(const uint8_t* file, size_t size, const Layout& layout,
+                       std::vector<PeResource>& resources) {
     resources.clear();
     if (layout.resourceRva == 0 && layout.resourceSize == 0)
-        return peOk;
+        return PeResult::Ok;
     // The tree's offsets count from its start, to the end of its section.
     for (const Section& section : layout.sections) {
         if (layout.resourceRva < section.virtualAddress)
@@ -293,11 +293,11 @@ int readResources(const uint8_t* file, size_t size, const Layout& layout,
         PeResource current;
         if (!reader.readDirectory(0, 0, current)) {
             resources.clear();
-            return peDamagedResources;
+            return PeResult::DamagedResources;
         }
-        return peOk;
+        return PeResult::Ok;
     }
-    return peDamagedResources;
+    return PeResult::DamagedResources;
 }
 
 // Names come before numbers, each in ascending order (names by their
@@ -314,10 +314,9 @@ bool sameName(const PeName& a, const PeName& b) {
     return a.text == b.text && (!a.text.empty() || a.number == b.number);
 }
 
-// The resource section's bytes for a section at rva: every directory
-// table, then the data entries, the name strings, and the data, each
-// resource's bytes aligned to 8.
-int buildTree(std::vector<PeResource> resources, uint32_t rva, std::vector<uint8_t>& tree) {
+// Same type, then same name, then language: the order of the tree's three
+// levels.
+void sortForTree(std::vector<PeResource>& resources) {
     std::stable_sort(resources.begin(), resources.end(),
                      [](const PeResource& a, const PeResource& b) {
                          if (!sameName(a.type, b.type))
@@ -326,117 +325,207 @@ int buildTree(std::vector<PeResource> resources, uint32_t rva, std::vector<uint8
                              return nameBefore(a.name, b.name);
                          return a.language < b.language;
                      });
+}
+
+// Once sorted, a resource given twice stands next to its twin.
+bool hasDuplicate(const std::vector<PeResource>& resources) {
     for (size_t i = 1; i < resources.size(); ++i) {
         const PeResource& a = resources[i - 1];
         const PeResource& b = resources[i];
         if (sameName(a.type, b.type) && sameName(a.name, b.name) && a.language == b.language)
-            return peDuplicateResource;
+            return true;
     }
+    return false;
+}
 
-    // Group boundaries: [typeStart[t], typeStart[t+1]) share a type; the
-    // same for names inside a type.
+// Group boundaries of sorted resources: [typeStarts[t], typeStarts[t+1])
+// share a type; the same for names inside a type. Both lists end with the
+// resource count.
+struct TreeGroups {
     std::vector<size_t> typeStarts;
     std::vector<size_t> nameStarts;
+    size_t types() const { return typeStarts.size() - 1; }
+    size_t names() const { return nameStarts.size() - 1; }
+};
+
+TreeGroups groupByTypeAndName(const std::vector<PeResource>& resources) {
+    TreeGroups groups;
     for (size_t i = 0; i < resources.size(); ++i) {
         if (i == 0 || !sameName(resources[i].type, resources[i - 1].type)) {
-            typeStarts.push_back(i);
-            nameStarts.push_back(i);
+            groups.typeStarts.push_back(i);
+            groups.nameStarts.push_back(i);
         } else if (!sameName(resources[i].name, resources[i - 1].name)) {
-            nameStarts.push_back(i);
+            groups.nameStarts.push_back(i);
         }
     }
-    typeStarts.push_back(resources.size());
-    nameStarts.push_back(resources.size());
-    const size_t types = typeStarts.size() - 1;
-    const size_t names = nameStarts.size() - 1;
+    groups.typeStarts.push_back(resources.size());
+    groups.nameStarts.push_back(resources.size());
+    return groups;
+}
 
-    // Sizes first, in 64 bits, so that nothing is allocated for a tree the
-    // format cannot address.
-    uint64_t directoriesSize = directoryHeaderSize * (1 + types + names) +
-                               directoryEntrySize * (types + names + resources.size());
-    uint64_t dataEntries = directoriesSize;
-    uint64_t stringsAt = dataEntries + dataEntrySize * resources.size();
+// Where each part of the tree begins, and its whole size. In 64 bits, so
+// that nothing is allocated for a tree the format cannot address.
+struct TreeSizes {
+    uint64_t dataEntriesAt = 0;
+    uint64_t stringsAt = 0;
+    uint64_t dataAt = 0;
+    uint64_t total = 0;
+};
+
+TreeSizes measureTree(const std::vector<PeResource>& resources, const TreeGroups& groups) {
+    const size_t types = groups.types();
+    const size_t names = groups.names();
+    TreeSizes sizes;
+    sizes.dataEntriesAt = directoryHeaderSize * (1 + types + names) +
+                          directoryEntrySize * (types + names + resources.size());
+    sizes.stringsAt = sizes.dataEntriesAt + dataEntrySize * resources.size();
     uint64_t stringsSize = 0;
     for (size_t t = 0; t < types; ++t)
-        stringsSize += 2 + 2 * resources[typeStarts[t]].type.text.size();
+        stringsSize += 2 + 2 * resources[groups.typeStarts[t]].type.text.size();
     for (size_t n = 0; n < names; ++n)
-        stringsSize += 2 + 2 * resources[nameStarts[n]].name.text.size();
-    uint64_t total = alignUp(stringsAt + stringsSize, 8);
+        stringsSize += 2 + 2 * resources[groups.nameStarts[n]].name.text.size();
+    sizes.dataAt = alignUp(sizes.stringsAt + stringsSize, 8);
+    sizes.total = sizes.dataAt;
     for (const PeResource& resource : resources)
-        total = alignUp(total + resource.bytes.size(), 8);
-    if (total + rva > std::numeric_limits<uint32_t>::max() / 2)
-        return peTooLarge;
-    tree.assign(static_cast<size_t>(total), 0);
+        sizes.total = alignUp(sizes.total + resource.bytes.size(), 8);
+    return sizes;
+}
 
-    size_t nextDirectory = 0;
-    size_t nextString = static_cast<size_t>(stringsAt);
-    size_t nextData = static_cast<size_t>(alignUp(stringsAt + stringsSize, 8));
-    auto writeHeader = [&](size_t named, size_t numbered) {
-        size_t at = nextDirectory;
-        put16(&tree[at + 12], static_cast<uint32_t>(named));
-        put16(&tree[at + 14], static_cast<uint32_t>(numbered));
-        nextDirectory += directoryHeaderSize + directoryEntrySize * (named + numbered);
-        return at;
-    };
-    auto nameField = [&](const PeName& name) -> uint32_t {
-        if (name.text.empty())
-            return name.number;
-        size_t at = nextString;
-        put16(&tree[at], static_cast<uint32_t>(name.text.size()));
-        for (size_t i = 0; i < name.text.size(); ++i)
-            put16(&tree[at + 2 + 2 * i], name.text[i]);
-        nextString += 2 + 2 * name.text.size();
-        return static_cast<uint32_t>(at) | highBit;
-    };
-    auto countNamed = [](size_t count, auto&& isNamed) {
-        size_t named = 0;
-        for (size_t i = 0; i < count; ++i)
-            named += isNamed(i) ? 1 : 0;
-        return named;
-    };
+// The next free place of each part while the tree is written; the tree is
+// allocated whole beforehand.
+struct TreeWriter {
+    std::vector<uint8_t>& tree;
+    uint32_t rva;
+    size_t dataEntriesAt;
+    size_t nextDirectory;
+    size_t nextString;
+    size_t nextData;
+};
 
-    size_t namedTypes =
-        countNamed(types, [&](size_t t) { return !resources[typeStarts[t]].type.text.empty(); });
-    size_t root = writeHeader(namedTypes, types - namedTypes);
-    size_t nameGroup = 0;
-    size_t resourceIndex = 0;
-    for (size_t t = 0; t < types; ++t) {
-        size_t firstName = nameGroup;
-        size_t lastName = firstName;
-        while (lastName < names && nameStarts[lastName] < typeStarts[t + 1])
-            ++lastName;
-        size_t namedNames = countNamed(lastName - firstName, [&](size_t k) {
-            return !resources[nameStarts[firstName + k]].name.text.empty();
-        });
-        size_t typeDirectory = writeHeader(namedNames, lastName - firstName - namedNames);
-        uint8_t* rootEntry = &tree[root + directoryHeaderSize + t * directoryEntrySize];
-        put32(rootEntry, nameField(resources[typeStarts[t]].type));
-        put32(rootEntry + 4, static_cast<uint32_t>(typeDirectory) | highBit);
-        for (size_t n = firstName; n < lastName; ++n) {
-            size_t languages = nameStarts[n + 1] - nameStarts[n];
-            size_t languageDirectory = writeHeader(0, languages);
-            uint8_t* typeEntry =
-                &tree[typeDirectory + directoryHeaderSize + (n - firstName) * directoryEntrySize];
-            put32(typeEntry, nameField(resources[nameStarts[n]].name));
-            put32(typeEntry + 4, static_cast<uint32_t>(languageDirectory) | highBit);
-            for (size_t l = 0; l < languages; ++l, ++resourceIndex) {
-                const PeResource& resource = resources[resourceIndex];
-                size_t entryAt = static_cast<size_t>(dataEntries) + resourceIndex * dataEntrySize;
-                uint8_t* languageEntry =
-                    &tree[languageDirectory + directoryHeaderSize + l * directoryEntrySize];
-                put32(languageEntry, resource.language);
-                put32(languageEntry + 4, static_cast<uint32_t>(entryAt));
-                put32(&tree[entryAt], rva + static_cast<uint32_t>(nextData));
-                put32(&tree[entryAt + 4], static_cast<uint32_t>(resource.bytes.size()));
-                put32(&tree[entryAt + 8], resource.codePage);
-                if (!resource.bytes.empty())
-                    std::memcpy(&tree[nextData], resource.bytes.data(), resource.bytes.size());
-                nextData = static_cast<size_t>(alignUp(nextData + resource.bytes.size(), 8));
-            }
-        }
-        nameGroup = lastName;
+// A directory's header, its entries left for the caller to fill; returns
+// where the directory begins.
+size_t writeDirectoryHeader(TreeWriter& w, size_t named, size_t numbered) {
+    size_t at = w.nextDirectory;
+    put16(&w.tree[at + 12], static_cast<uint32_t>(named));
+    put16(&w.tree[at + 14], static_cast<uint32_t>(numbered));
+    w.nextDirectory += directoryHeaderSize + directoryEntrySize * (named + numbered);
+    return at;
+}
+
+// The name field of a directory entry: the number itself, or the offset of
+// the name's string, written here, with the high bit set.
+uint32_t writeNameField(TreeWriter& w, const PeName& name) {
+    if (name.text.empty())
+        return name.number;
+    size_t at = w.nextString;
+    put16(&w.tree[at], static_cast<uint32_t>(name.text.size()));
+    for (size_t i = 0; i < name.text.size(); ++i)
+        put16(&w.tree[at + 2 + 2 * i], name.text[i]);
+    w.nextString += 2 + 2 * name.text.size();
+    return static_cast<uint32_t>(at) | highBit;
+}
+
+// Where entry k of the directory at directory lies.
+size_t entryOf(size_t directory, size_t k) {
+    return directory + directoryHeaderSize + k * directoryEntrySize;
+}
+
+// Places a subdirectory and points its parent's entry at parentEntry to it,
+// the entry's name string written in between, so that strings follow the
+// order in which directories are placed. Returns the subdirectory.
+size_t openDirectory(TreeWriter& w, size_t parentEntry, const PeName& name, size_t named,
+                     size_t numbered) {
+    size_t directory = writeDirectoryHeader(w, named, numbered);
+    put32(&w.tree[parentEntry], writeNameField(w, name));
+    put32(&w.tree[parentEntry + 4], static_cast<uint32_t>(directory) | highBit);
+    return directory;
+}
+
+// The data entry of resource number index and its bytes, aligned to 8.
+void writeResourceData(TreeWriter& w, const PeResource& resource, size_t index) {
+    size_t entryAt = w.dataEntriesAt + index * dataEntrySize;
+    put32(&w.tree[entryAt], w.rva + static_cast<uint32_t>(w.nextData));
+    put32(&w.tree[entryAt + 4], static_cast<uint32_t>(resource.bytes.size()));
+    put32(&w.tree[entryAt + 8], resource.codePage);
+    if (!resource.bytes.empty())
+        std::memcpy(&w.tree[w.nextData], resource.bytes.data(), resource.bytes.size());
+    w.nextData = static_cast<size_t>(alignUp(w.nextData + resource.bytes.size(), 8));
+}
+
+// The entries of one name's language directory: count resources from
+// first, each pointing to its data entry.
+void writeLanguageEntries(TreeWriter& w, const std::vector<PeResource>& resources, size_t first,
+                          size_t count, size_t directory) {
+    for (size_t l = 0; l < count; ++l) {
+        const size_t index = first + l;
+        uint8_t* entry = &w.tree[entryOf(directory, l)];
+        put32(entry, resources[index].language);
+        put32(entry + 4, static_cast<uint32_t>(w.dataEntriesAt + index * dataEntrySize));
+        writeResourceData(w, resources[index], index);
     }
-    return peOk;
+}
+
+// Named entries come first in a directory and are counted apart.
+size_t countNamed(const std::vector<PeResource>& resources, const std::vector<size_t>& starts,
+                  size_t first, size_t last, PeName PeResource::*level) {
+    size_t named = 0;
+    for (size_t k = first; k < last; ++k)
+        named += (resources[starts[k]].*level).text.empty() ? 0 : 1;
+    return named;
+}
+
+// One type, name groups [firstName, lastName): its directory under the
+// root's entry rootEntry, and a language directory under each name.
+void writeType(TreeWriter& w, const std::vector<PeResource>& resources, const TreeGroups& groups,
+               size_t firstName, size_t lastName, size_t rootEntry) {
+    const size_t named =
+        countNamed(resources, groups.nameStarts, firstName, lastName, &PeResource::name);
+    size_t directory = openDirectory(w, rootEntry, resources[groups.nameStarts[firstName]].type,
+                                     named, lastName - firstName - named);
+    for (size_t n = firstName; n < lastName; ++n) {
+        const size_t first = groups.nameStarts[n];
+        const size_t count = groups.nameStarts[n + 1] - first;
+        size_t languages =
+            openDirectory(w, entryOf(directory, n - firstName), resources[first].name, 0, count);
+        writeLanguageEntries(w, resources, first, count, languages);
+    }
+}
+
+// The root, then each type's directories in turn.
+void writeTree(TreeWriter& w, const std::vector<PeResource>& resources, const TreeGroups& groups) {
+    const size_t types = groups.types();
+    const size_t namedTypes = countNamed(resources, groups.typeStarts, 0, types, &PeResource::type);
+    size_t root = writeDirectoryHeader(w, namedTypes, types - namedTypes);
+    size_t firstName = 0;
+    for (size_t t = 0; t < types; ++t) {
+        size_t lastName = firstName;
+        while (lastName < groups.names() && groups.nameStarts[lastName] < groups.typeStarts[t + 1])
+            ++lastName;
+        writeType(w, resources, groups, firstName, lastName, entryOf(root, t));
+        firstName = lastName;
+    }
+}
+
+// The resource section's bytes for a section at rva: every directory
+// table, then the data entries, the name strings, and the data, each
+// resource's bytes aligned to 8.
+PeResult buildTree(std::vector<PeResource> resources, uint32_t rva, std::vector<uint8_t>& tree) {
+    sortForTree(resources);
+    if (hasDuplicate(resources))
+        return PeResult::DuplicateResource;
+    const TreeGroups groups = groupByTypeAndName(resources);
+    const TreeSizes sizes = measureTree(resources, groups);
+    if (sizes.total + rva > std::numeric_limits<uint32_t>::max() / 2)
+        return PeResult::TooLarge;
+    tree.assign(static_cast<size_t>(sizes.total), 0);
+    TreeWriter writer{tree,
+                      rva,
+                      static_cast<size_t>(sizes.dataEntriesAt),
+                      0,
+                      static_cast<size_t>(sizes.stringsAt),
+                      static_cast<size_t>(sizes.dataAt)};
+    writeTree(writer, resources, groups);
+    return PeResult::Ok;
 }
 
 // The optional header's checksum: the file summed as 16-bit words with the
@@ -459,34 +548,34 @@ uint32_t fileChecksum(const std::vector<uint8_t>& file, size_t checksumAt) {
 
 } // namespace
 
-int readPeResources(const uint8_t* file, size_t size, std::vector<PeResource>& resources) {
+PeResult readPeResources(const uint8_t* file, size_t size, std::vector<PeResource>& resources) {
     resources.clear();
     Layout layout;
-    int result = readLayout(file, size, layout);
-    if (result != peOk)
+    PeResult result = readLayout(file, size, layout);
+    if (result != PeResult::Ok)
         return result;
     return readResources(file, size, layout, resources);
 }
 
-int writePeResources(const uint8_t* file, size_t size, const std::vector<PeResource>& resources,
-                     std::vector<uint8_t>& output) {
+PeResult writePeResources(const uint8_t* file, size_t size,
+                          const std::vector<PeResource>& resources, std::vector<uint8_t>& output) {
     output.clear();
     Layout layout;
-    int result = readLayout(file, size, layout);
-    if (result != peOk)
+    PeResult result = readLayout(file, size, layout);
+    if (result != PeResult::Ok)
         return result;
     if (layout.directoryCount <= resourceDirectory)
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     if (layout.directoryCount > certificateDirectory &&
         get32(file + layout.directories + certificateDirectory * 8 + 4) != 0)
-        return peSigned;
+        return PeResult::Signed;
     // The old tree must read, so that a damaged one is not silently dropped.
     std::vector<PeResource> old;
     result = readResources(file, size, layout, old);
-    if (result != peOk)
+    if (result != PeResult::Ok)
         return result;
     if (layout.sections.empty())
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
 
     // The last section in memory and in the file.
     size_t last = 0;
@@ -504,7 +593,7 @@ int writePeResources(const uint8_t* file, size_t size, const std::vector<PeResou
             rawEnd = std::max<uint64_t>(rawEnd, uint64_t{section.rawPointer} + section.rawSize);
     }
     if (rawEnd > size)
-        return peDamagedHeaders;
+        return PeResult::DamagedHeaders;
     const Section& lastSection = layout.sections[last];
     const bool replaceLast = layout.resourceRva != 0 &&
                              layout.resourceRva == lastSection.virtualAddress &&
@@ -526,15 +615,15 @@ int writePeResources(const uint8_t* file, size_t size, const std::vector<PeResou
                 firstData = std::min<uint64_t>(firstData, section.rawPointer);
         }
         if (target.headerOffset + sectionHeaderSize > firstData || layout.sections.size() >= 0xFFFF)
-            return peNoRoomForSection;
+            return PeResult::NoRoomForSection;
         for (size_t i = 0; i < sectionHeaderSize; ++i) {
             if (file[target.headerOffset + i] != 0)
-                return peNoRoomForSection;
+                return PeResult::NoRoomForSection;
         }
         uint64_t address = alignUp(imageEnd, layout.sectionAlignment);
         uint64_t pointer = alignUp(rawEnd, layout.fileAlignment);
         if (address > 0xFFFFFFFFu || pointer > 0xFFFFFFFFu)
-            return peTooLarge;
+            return PeResult::TooLarge;
         target.virtualAddress = static_cast<uint32_t>(address);
         target.rawPointer = static_cast<uint32_t>(pointer);
         target.characteristics = sectionInitializedData | sectionRead;
@@ -546,14 +635,14 @@ int writePeResources(const uint8_t* file, size_t size, const std::vector<PeResou
 
     std::vector<uint8_t> tree;
     result = buildTree(resources, target.virtualAddress, tree);
-    if (result != peOk)
+    if (result != PeResult::Ok)
         return result;
     uint64_t rawSize = alignUp(tree.size(), layout.fileAlignment);
     uint64_t newImageEnd =
         alignUp(uint64_t{target.virtualAddress} + std::max<uint64_t>(tree.size(), 1),
                 layout.sectionAlignment);
     if (uint64_t{target.rawPointer} + rawSize > 0xFFFFFFFFu || newImageEnd > 0xFFFFFFFFu)
-        return peTooLarge;
+        return PeResult::TooLarge;
 
     // The file up to the new section, the section, then whatever followed
     // the old last section's data.
@@ -601,14 +690,14 @@ int writePeResources(const uint8_t* file, size_t size, const std::vector<PeResou
     }
     if (image > 0xFFFFFFFFu) {
         output.clear();
-        return peTooLarge;
+        return PeResult::TooLarge;
     }
     put32(opt + optInitializedData,
           static_cast<uint32_t>(std::min<uint64_t>(initialized, 0xFFFFFFFFu)));
     put32(opt + optSizeOfImage, static_cast<uint32_t>(image));
     put32(opt + optCheckSum, 0);
     put32(opt + optCheckSum, fileChecksum(output, layout.optionalOffset + optCheckSum));
-    return peOk;
+    return PeResult::Ok;
 }
 
 void mergePeResources(std::vector<PeResource>& resources, std::vector<PeResource> added) {
@@ -649,27 +738,13 @@ std::string peTypeText(const PeName& type) {
     return text.size() <= 32 ? text : std::string();
 }
 
-int findPeLinkBlock(const uint8_t* file, size_t size, size_t& offset) {
+LinkBlockSearch findPeLinkBlock(const uint8_t* file, size_t size, size_t& offset) {
     // The search itself sends Windows programs here; past the first two
     // bytes it is the same search as for any player.
     if (size < 2)
-        return linkBlockMissing;
-    int result = findLinkBlock(file + 2, size - 2, offset);
-    if (result == linkBlockFound)
+        return LinkBlockSearch::Missing;
+    LinkBlockSearch result = findLinkBlock(file + 2, size - 2, offset);
+    if (result == LinkBlockSearch::Found)
         offset += 2;
     return result;
-}
-
-const char* peResultText(int result) {
-    switch (result) {
-    case peOk: return "resources read";
-    case peNotExecutable: return "not a Windows executable";
-    case peDamagedHeaders: return "damaged executable: headers or sections out of range";
-    case peDamagedResources: return "damaged executable: resources out of range";
-    case peNoRoomForSection: return "no room in the executable's headers for another section";
-    case peTooLarge: return "the resources make the executable too large";
-    case peSigned: return "a signed executable: its signature would no longer hold";
-    case peDuplicateResource: return "the same resource type, name and language twice";
-    default: return "executable cannot be read";
-    }
 }

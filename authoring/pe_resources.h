@@ -4,6 +4,8 @@
 // quiz lives among the executable's own resources.
 #pragma once
 
+#include "authoring/package_writer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,26 +25,42 @@ struct PeResource {
     std::vector<uint8_t> bytes;
 };
 
-enum PeResult : int {
-    peOk = 0,
-    peNotExecutable = -1,     // no "MZ" and "PE" signatures, or an unknown optional header
-    peDamagedHeaders = -2,    // headers or section table cut short or out of range
-    peDamagedResources = -3,  // a resource directory, name or data out of its bounds
-    peNoRoomForSection = -4,  // no free room in the headers for another section header
-    peTooLarge = -5,          // the rebuilt file would pass the format's 32-bit limits
-    peSigned = -6,            // carries a certificate, which a rebuilt file would break
-    peDuplicateResource = -7, // the same type, name and language twice among those to write
+enum class PeResult : int {
+    Ok = 0,
+    NotExecutable = -1,     // no "MZ" and "PE" signatures, or an unknown optional header
+    DamagedHeaders = -2,    // headers or section table cut short or out of range
+    DamagedResources = -3,  // a resource directory, name or data out of its bounds
+    NoRoomForSection = -4,  // no free room in the headers for another section header
+    TooLarge = -5,          // the rebuilt file would pass the format's 32-bit limits
+    Signed = -6,            // carries a certificate, which a rebuilt file would break
+    DuplicateResource = -7, // the same type, name and language twice among those to write
 };
+
+// What a result means, for messages.
+inline const char* peResultText(PeResult result) {
+    switch (result) {
+    case PeResult::Ok: return "resources read";
+    case PeResult::NotExecutable: return "not a Windows executable";
+    case PeResult::DamagedHeaders: return "damaged executable: headers or sections out of range";
+    case PeResult::DamagedResources: return "damaged executable: resources out of range";
+    case PeResult::NoRoomForSection:
+        return "no room in the executable's headers for another section";
+    case PeResult::TooLarge: return "the resources make the executable too large";
+    case PeResult::Signed: return "a signed executable: its signature would no longer hold";
+    case PeResult::DuplicateResource: return "the same resource type, name and language twice";
+    }
+    return "executable cannot be read";
+}
 
 // Every resource of the size bytes of file, in directory order. A damaged
 // file is refused as a whole (resources left empty).
-int readPeResources(const uint8_t* file, size_t size, std::vector<PeResource>& resources);
+PeResult readPeResources(const uint8_t* file, size_t size, std::vector<PeResource>& resources);
 
 // Output is a copy of file carrying exactly resources, in a resource section
 // that is the file's last: the old one rewritten in place when it is last,
 // otherwise a new section (the old one's bytes stay, unreferenced).
-int writePeResources(const uint8_t* file, size_t size, const std::vector<PeResource>& resources,
-                     std::vector<uint8_t>& output);
+PeResult writePeResources(const uint8_t* file, size_t size,
+                          const std::vector<PeResource>& resources, std::vector<uint8_t>& output);
 
 // Adds added to resources, each replacing the resources of the same type
 // and name in any language.
@@ -55,8 +73,5 @@ PeName peTypeOf(const std::string& typeText);
 std::string peTypeText(const PeName& type);
 
 // The link block of a Windows player: the marker search of findLinkBlock
-// (a LinkBlockSearch result), over the executable's bytes after its "MZ".
-int findPeLinkBlock(const uint8_t* file, size_t size, size_t& offset);
-
-// What a result means, for messages.
-const char* peResultText(int result);
+// over the executable's bytes after its "MZ".
+LinkBlockSearch findPeLinkBlock(const uint8_t* file, size_t size, size_t& offset);

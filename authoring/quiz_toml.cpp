@@ -292,132 +292,188 @@ size_t runOf(const std::string& text, size_t i, char q) {
     return n;
 }
 
+enum class Place { Outside, Comment, Basic, MultiLineBasic, Literal, MultiLineLiteral };
+
+// What one step did with the character at the cursor: left it to the next
+// step, wrote it (and moved on), or refused the file.
+enum class Step { NotMine, Done, Refused };
+
+// The text being escaped, the cursor in it and where the cursor stands.
+struct Escaping {
+    const std::string& text;
+    std::string& safe;
+    UnsafeCharacter& unsafe;
+    Place place;
+    int line;
+    size_t i;
+};
+
+Step refuse(Escaping& e, size_t at, size_t length, const std::string& what) {
+    e.unsafe.line = e.line;
+    e.unsafe.description = "'" + e.text.substr(at, length) + "' " + what;
+    return Step::Refused;
+}
+
+char closingQuote(Place place) {
+    return place == Place::MultiLineBasic || place == Place::Basic ? '"' : '\'';
+}
+
+// A byte order mark is the parser's to skip.
+void keepByteOrderMark(Escaping& e) {
+    if (e.text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        e.safe.append(e.text, 0, 3);
+        e.i = 3;
+    }
+}
+
+// Single-line strings and comments end with their line.
+void endLine(Escaping& e) {
+    ++e.line;
+    if (e.place != Place::MultiLineBasic && e.place != Place::MultiLineLiteral)
+        e.place = Place::Outside;
+    e.safe += '\n';
+    ++e.i;
+}
+
+// A non-ASCII character: escaped in a string, '?' in a comment, refused
+// anywhere else or when it is not UTF-8.
+Step escapeNonAscii(Escaping& e) {
+    const char c = e.text[e.i];
+    if (!isNonAscii(c))
+        return Step::NotMine;
+    uint32_t codePoint = 0;
+    const size_t length = utf8Sequence(e.text, e.i, codePoint);
+    if (length == 0) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "%02X", static_cast<unsigned char>(c));
+        e.unsafe.line = e.line;
+        e.unsafe.description = std::string("byte ") + byte + " is not UTF-8";
+        return Step::Refused;
+    }
+    if (e.place == Place::Outside)
+        return refuse(e, e.i, length, "outside a string or comment, where TOML takes ASCII only");
+    if (e.place == Place::Comment) {
+        e.safe += '?';
+    } else {
+        char escape[16];
+        std::snprintf(escape, sizeof escape, codePoint > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                      static_cast<unsigned>(codePoint));
+        e.safe += escape;
+    }
+    e.i += length;
+    return Step::Done;
+}
+
+// Outside strings: a comment or a string begins. Literal strings are given
+// as basic strings.
+Step openStringOrComment(Escaping& e) {
+    const char c = e.text[e.i];
+    if (c == '#') {
+        e.place = Place::Comment;
+        return Step::NotMine; // the '#' itself is copied
+    }
+    if (c != '"' && c != '\'')
+        return Step::NotMine;
+    const bool multiLine = runOf(e.text, e.i, c) >= 3;
+    e.place = c == '"' ? (multiLine ? Place::MultiLineBasic : Place::Basic)
+                       : (multiLine ? Place::MultiLineLiteral : Place::Literal);
+    e.safe.append(multiLine ? 3 : 1, '"');
+    e.i += multiLine ? 3 : 1;
+    return Step::Done;
+}
+
+// In a basic string, an escape: the character after the backslash is the
+// parser's to judge, but it must be ASCII.
+Step copyEscapeSequence(Escaping& e) {
+    if (e.text[e.i] != '\\' || e.i + 1 >= e.text.size() || e.text[e.i + 1] == '\n')
+        return Step::NotMine;
+    if (isNonAscii(e.text[e.i + 1])) {
+        uint32_t codePoint = 0;
+        const size_t length = utf8Sequence(e.text, e.i + 1, codePoint);
+        return refuse(e, e.i + 1, length ? length : 1,
+                      "after a backslash, where TOML expects an escape sequence");
+    }
+    e.safe.append(e.text, e.i, 2);
+    e.i += 2;
+    return Step::Done;
+}
+
+// What a literal string holds as it is must be escaped in a basic one.
+Step escapeLiteralCharacter(Escaping& e) {
+    const char c = e.text[e.i];
+    if (c != '\\' && c != '"')
+        return Step::NotMine;
+    e.safe += '\\';
+    e.safe += c;
+    ++e.i;
+    return Step::Done;
+}
+
+Step escapeInPlace(Escaping& e) {
+    switch (e.place) {
+    case Place::Outside: return openStringOrComment(e);
+    case Place::Comment: return Step::NotMine;
+    case Place::Basic:
+    case Place::MultiLineBasic: return copyEscapeSequence(e);
+    case Place::Literal:
+    case Place::MultiLineLiteral: return escapeLiteralCharacter(e);
+    }
+    return Step::NotMine;
+}
+
+// The quote that ends the current string, written as a basic string's.
+Step closeString(Escaping& e) {
+    const char c = e.text[e.i];
+    if ((e.place == Place::Basic || e.place == Place::Literal) && c == closingQuote(e.place)) {
+        e.place = Place::Outside;
+        e.safe += '"';
+        ++e.i;
+        return Step::Done;
+    }
+    if ((e.place == Place::MultiLineBasic || e.place == Place::MultiLineLiteral) &&
+        c == closingQuote(e.place)) {
+        // A multi-line string may end with one or two quotes of its own
+        // before the closing three.
+        const size_t run = runOf(e.text, e.i, c);
+        if (run >= 3) {
+            const size_t own = run <= 5 ? run - 3 : 0;
+            e.safe.append(own, c);
+            e.safe += "\"\"\"";
+            e.i += own + 3;
+            e.place = Place::Outside;
+            return Step::Done;
+        }
+        if (e.place == Place::MultiLineLiteral) {
+            // Quotes of the literal string's own, fewer than three.
+            e.safe.append(run, '\'');
+            e.i += run;
+            return Step::Done;
+        }
+    }
+    return Step::NotMine;
+}
+
 bool escapeForParser(const std::string& text, std::string& safe, UnsafeCharacter& unsafe) {
-    enum class Place { outside, comment, basic, multiLineBasic, literal, multiLineLiteral };
-    Place place = Place::outside;
-    int line = 1;
     safe.clear();
     safe.reserve(text.size());
-    size_t i = 0;
-    // A byte order mark is the parser's to skip.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        safe.append(text, 0, 3);
-        i = 3;
-    }
-    auto refuse = [&](size_t at, size_t length, const std::string& what) {
-        unsafe.line = line;
-        unsafe.description = "'" + text.substr(at, length) + "' " + what;
-        return false;
-    };
-    auto closes = [](Place at) {
-        return at == Place::multiLineBasic || at == Place::basic ? '"' : '\'';
-    };
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\n') {
-            ++line;
-            // Single-line strings and comments end with their line.
-            if (place != Place::multiLineBasic && place != Place::multiLineLiteral)
-                place = Place::outside;
-            safe += c;
-            ++i;
+    Escaping e{text, safe, unsafe, Place::Outside, 1, 0};
+    keepByteOrderMark(e);
+    while (e.i < text.size()) {
+        if (text[e.i] == '\n') {
+            endLine(e);
             continue;
         }
-        if (isNonAscii(c)) {
-            uint32_t codePoint = 0;
-            const size_t length = utf8Sequence(text, i, codePoint);
-            if (length == 0) {
-                char byte[8];
-                std::snprintf(byte, sizeof byte, "%02X", static_cast<unsigned char>(c));
-                unsafe.line = line;
-                unsafe.description = std::string("byte ") + byte + " is not UTF-8";
-                return false;
-            }
-            if (place == Place::outside)
-                return refuse(i, length,
-                              "outside a string or comment, where TOML takes ASCII only");
-            if (place == Place::comment) {
-                safe += '?';
-            } else {
-                char escape[16];
-                std::snprintf(escape, sizeof escape, codePoint > 0xFFFF ? "\\U%08X" : "\\u%04X",
-                              static_cast<unsigned>(codePoint));
-                safe += escape;
-            }
-            i += length;
-            continue;
+        Step step = escapeNonAscii(e);
+        if (step == Step::NotMine)
+            step = escapeInPlace(e);
+        if (step == Step::NotMine)
+            step = closeString(e);
+        if (step == Step::Refused)
+            return false;
+        if (step == Step::NotMine) {
+            safe += text[e.i];
+            ++e.i;
         }
-        switch (place) {
-        case Place::outside:
-            if (c == '#') {
-                place = Place::comment;
-            } else if (c == '"' || c == '\'') {
-                // Literal strings are given as basic strings.
-                const bool multiLine = runOf(text, i, c) >= 3;
-                place = c == '"' ? (multiLine ? Place::multiLineBasic : Place::basic)
-                                 : (multiLine ? Place::multiLineLiteral : Place::literal);
-                safe.append(multiLine ? 3 : 1, '"');
-                i += multiLine ? 3 : 1;
-                continue;
-            }
-            break;
-        case Place::comment: break;
-        case Place::basic:
-        case Place::multiLineBasic:
-            if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
-                // An escape: the character after the backslash is the
-                // parser's to judge, but it must be ASCII.
-                if (isNonAscii(text[i + 1])) {
-                    uint32_t codePoint = 0;
-                    const size_t length = utf8Sequence(text, i + 1, codePoint);
-                    return refuse(i + 1, length ? length : 1,
-                                  "after a backslash, where TOML expects an escape sequence");
-                }
-                safe.append(text, i, 2);
-                i += 2;
-                continue;
-            }
-            break;
-        case Place::literal:
-        case Place::multiLineLiteral:
-            // What a literal string holds as it is must be escaped in a
-            // basic one.
-            if (c == '\\' || c == '"') {
-                safe += '\\';
-                safe += c;
-                ++i;
-                continue;
-            }
-            break;
-        }
-        if ((place == Place::basic || place == Place::literal) && c == closes(place)) {
-            place = Place::outside;
-            safe += '"';
-            ++i;
-            continue;
-        }
-        if ((place == Place::multiLineBasic || place == Place::multiLineLiteral) &&
-            c == closes(place)) {
-            // A multi-line string may end with one or two quotes of its own
-            // before the closing three.
-            const size_t run = runOf(text, i, c);
-            if (run >= 3) {
-                const size_t own = run <= 5 ? run - 3 : 0;
-                safe.append(own, c);
-                safe += "\"\"\"";
-                i += own + 3;
-                place = Place::outside;
-                continue;
-            }
-            if (place == Place::multiLineLiteral) {
-                // Quotes of the literal string's own, fewer than three.
-                safe.append(run, '\'');
-                i += run;
-                continue;
-            }
-        }
-        safe += c;
-        ++i;
     }
     return true;
 }

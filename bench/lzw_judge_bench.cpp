@@ -1,8 +1,8 @@
 // The content decoder on the largest package the player takes, and the
 // slowest judgement a player can cause.
 #include "answers/feedback.h"
-#include "content/lzw.h"
 #include "authoring/lzw_encoder.h"
+#include "content/lzw.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +16,9 @@ namespace {
 // the 32 KB the decoder takes.
 const LzwStream& largestPackage() {
     static LzwStream stream = [] {
-        const char* words[] = {"capitale", "fleuve", "montagne", "la", "de", "ville", "mer",
-                               "quel", "est", "le", "plus", "grand", "pays", "Europe", "|"};
+        const char* words[] = {"capitale", "fleuve", "montagne", "la",     "de",
+                               "ville",    "mer",    "quel",     "est",    "le",
+                               "plus",     "grand",  "pays",     "Europe", "|"};
         std::string text;
         uint32_t seed = 7;
         LzwStream best;
@@ -30,7 +31,7 @@ const LzwStream& largestPackage() {
             }
             LzwStream next;
             if (lzwEncode(reinterpret_cast<const uint8_t*>(text.data()), text.size(), next) !=
-                    lzwEncodeOk ||
+                    LzwEncodeResult::Ok ||
                 next.bytes.size() > 32000)
                 return best;
             best = next;
@@ -56,7 +57,8 @@ void judge(benchmark::State& state, size_t expectedLength) {
     std::string expected;
     for (int i = 0; expected.size() < expectedLength; ++i)
         expected += static_cast<char>('a' + (i * 7) % 26);
-    std::string typed = expected.substr(std::min(expectedLength / 4, expectedLength - 54), 54) + "#";
+    std::string typed =
+        expected.substr(std::min(expectedLength / 4, expectedLength - 54), 54) + "#";
     for (auto _ : state)
         benchmark::DoNotOptimize(gradeAnswer(expected.c_str(), typed.c_str()));
 }

@@ -68,11 +68,11 @@ bool openPackage(std::vector<uint8_t>& stored, int keyPosition, DecodedPackage& 
     const uint8_t* input = stored.empty() ? &nothing : stored.data();
     package.scrambled = false;
     package.keyAfter = keyPosition;
-    if (decode(input, stored.size(), package.bytes, package.size) == decodeOk)
+    if (decode(input, stored.size(), package.bytes, package.size) == DecodeResult::Ok)
         return true;
     package.scrambled = true;
     package.keyAfter = scrambleBytes(stored.data(), stored.size(), keyPosition);
-    if (decode(input, stored.size(), package.bytes, package.size) == decodeOk)
+    if (decode(input, stored.size(), package.bytes, package.size) == DecodeResult::Ok)
         return true;
     package.bytes.reset();
     package.size = 0;

@@ -11,9 +11,9 @@
 
 namespace {
 
-int failingAllocation = lzwAllocationNone;
+LzwAllocation failingAllocation = LzwAllocation::None;
 
-uint8_t* allocateBytes(size_t count, int number) {
+uint8_t* allocateBytes(size_t count, LzwAllocation number) {
     if (number == failingAllocation)
         return nullptr;
     return new (std::nothrow) uint8_t[count];
@@ -49,30 +49,30 @@ struct Storage {
 // Builds every buffer at its fixed size, in this order; the first failure
 // stops, and what was built is released by the caller's Storage. Running
 // out of room for the output is the one failure the user is told about.
-int buildStorage(Storage& storage) {
-    storage.input.reset(allocateBytes(lzwMaxInput, lzwAllocationInput));
+DecodeResult buildStorage(Storage& storage) {
+    storage.input.reset(allocateBytes(lzwMaxInput, LzwAllocation::Input));
     if (!storage.input)
-        return decodeOutOfMemory;
-    storage.scratch.reset(allocateBytes(lzwMaxString, lzwAllocationScratch));
+        return DecodeResult::OutOfMemory;
+    storage.scratch.reset(allocateBytes(lzwMaxString, LzwAllocation::Scratch));
     if (!storage.scratch)
-        return decodeOutOfMemory;
-    if (failingAllocation != lzwAllocationDictionary)
+        return DecodeResult::OutOfMemory;
+    if (failingAllocation != LzwAllocation::Dictionary)
         storage.dictionary.reset(new (std::nothrow) Dictionary());
     if (!storage.dictionary)
-        return decodeOutOfMemory;
+        return DecodeResult::OutOfMemory;
     for (int b = 0; b < 256; ++b) {
         storage.dictionary->literals[b] = static_cast<uint8_t>(b);
         storage.dictionary->slots[b] = {&storage.dictionary->literals[b], 1};
     }
-    storage.previous.reset(allocateBytes(lzwMaxString, lzwAllocationPreviousString));
+    storage.previous.reset(allocateBytes(lzwMaxString, LzwAllocation::PreviousString));
     if (!storage.previous)
-        return decodeOutOfMemory;
-    storage.output.reset(allocateBytes(lzwMaxOutput, lzwAllocationOutput));
+        return DecodeResult::OutOfMemory;
+    storage.output.reset(allocateBytes(lzwMaxOutput, LzwAllocation::Output));
     if (!storage.output) {
         ui::messageBox("Impossible d'allouer la memoire", "information");
-        return decodeOutOfMemory;
+        return DecodeResult::OutOfMemory;
     }
-    return decodeOk;
+    return DecodeResult::Ok;
 }
 
 // Codes follow one another without gaps, most significant bit first; a
@@ -122,12 +122,12 @@ struct Decoder {
 };
 
 // The output buffer never grows: a stream decoding to more is refused.
-int appendPrevious(Decoder& d) {
+DecodeResult appendPrevious(Decoder& d) {
     if (d.previousLength > lzwMaxOutput - d.outputLength)
-        return decodeCorrupt;
+        return DecodeResult::Corrupt;
     std::memcpy(d.storage.output.get() + d.outputLength, d.previous, d.previousLength);
     d.outputLength += d.previousLength;
-    return decodeOk;
+    return DecodeResult::Ok;
 }
 
 // A code that stands for a string: it extends the previous string by the
@@ -135,7 +135,7 @@ int appendPrevious(Decoder& d) {
 // string out and becomes the previous string itself. A code equal to the
 // next free code is the entry this very step makes, whose first byte is
 // the previous string's.
-int decodeString(Decoder& d, uint32_t code) {
+DecodeResult decodeString(Decoder& d, uint32_t code) {
     Dictionary& dictionary = *d.storage.dictionary;
     uint8_t first;
     if (code == d.nextFree)
@@ -143,34 +143,34 @@ int decodeString(Decoder& d, uint32_t code) {
     else if (code < d.nextFree)
         first = dictionary.slots[code].bytes[0];
     else
-        return decodeCorrupt;
+        return DecodeResult::Corrupt;
 
     // A well-formed stream resets before it needs slot 4096, and keeps every
     // string within the string buffers.
     if (d.nextFree >= lzwDictionarySlots || d.previousLength >= lzwMaxString)
-        return decodeCorrupt;
+        return DecodeResult::Corrupt;
     size_t entryLength = d.previousLength + 1;
-    uint8_t* bytes = allocateBytes(entryLength, lzwAllocationFirstEntry + d.entriesMade++);
+    uint8_t* bytes = allocateBytes(entryLength, lzwEntryAllocation(d.entriesMade++));
     if (!bytes)
-        return decodeOutOfMemory;
+        return DecodeResult::OutOfMemory;
     std::memcpy(bytes, d.previous, d.previousLength);
     bytes[d.previousLength] = first;
     dictionary.storage[d.nextFree].reset(bytes);
     dictionary.slots[d.nextFree] = {bytes, static_cast<uint16_t>(entryLength)};
     ++d.nextFree;
 
-    if (int result = appendPrevious(d); result != decodeOk)
+    if (DecodeResult result = appendPrevious(d); result != DecodeResult::Ok)
         return result;
 
     const Entry& entry = dictionary.slots[code];
     std::memcpy(d.scratch, entry.bytes, entry.length);
     d.previousLength = entry.length;
     std::swap(d.previous, d.scratch);
-    return decodeOk;
+    return DecodeResult::Ok;
 }
 
-int run(Decoder& d, const uint8_t* input, size_t inputLength) {
-    if (int result = buildStorage(d.storage); result != decodeOk)
+DecodeResult run(Decoder& d, const uint8_t* input, size_t inputLength) {
+    if (DecodeResult result = buildStorage(d.storage); result != DecodeResult::Ok)
         return result;
     d.previous = d.storage.previous.get();
     d.scratch = d.storage.scratch.get();
@@ -178,7 +178,7 @@ int run(Decoder& d, const uint8_t* input, size_t inputLength) {
     // The whole input is copied into the input buffer before the first
     // code; a longer input cannot be held and is not a stream of the format.
     if (inputLength > lzwMaxInput)
-        return decodeCorrupt;
+        return DecodeResult::Corrupt;
     if (inputLength > 0)
         std::memcpy(d.storage.input.get(), input, inputLength);
     d.reader.data = d.storage.input.get();
@@ -188,15 +188,15 @@ int run(Decoder& d, const uint8_t* input, size_t inputLength) {
     // a well-formed stream begins with a literal.
     uint32_t code = 0;
     if (!readCode(d.reader, d.width, code))
-        return decodeTooShort;
+        return DecodeResult::TooShort;
     d.previous[0] = static_cast<uint8_t>(code & 0xFF);
     d.previousLength = 1;
 
     for (;;) {
         if (d.width > lzwMaxWidth)
-            return decodeCorrupt;
+            return DecodeResult::Corrupt;
         if (!readCode(d.reader, d.width, code))
-            return decodeCorrupt;
+            return DecodeResult::Corrupt;
         if (code == lzwCodeEnd)
             return appendPrevious(d);
         if (code == lzwCodeWiden) {
@@ -210,26 +210,26 @@ int run(Decoder& d, const uint8_t* input, size_t inputLength) {
             d.width = lzwStartWidth;
             continue;
         }
-        if (int result = decodeString(d, code); result != decodeOk)
+        if (DecodeResult result = decodeString(d, code); result != DecodeResult::Ok)
             return result;
     }
 }
 
 } // namespace
 
-void lzwFailAllocationForTesting(int which) {
+void lzwFailAllocationForTesting(LzwAllocation which) {
     failingAllocation = which;
 }
 
-int decode(const uint8_t* input, size_t inputLength, std::unique_ptr<uint8_t[]>& output,
-           size_t& outputLength) {
+DecodeResult decode(const uint8_t* input, size_t inputLength, std::unique_ptr<uint8_t[]>& output,
+                    size_t& outputLength) {
     output.reset();
     outputLength = 0;
     if (!input)
         inputLength = 0;
     Decoder d;
-    int result = run(d, input, inputLength);
-    if (result == decodeOk) {
+    DecodeResult result = run(d, input, inputLength);
+    if (result == DecodeResult::Ok) {
         output = std::move(d.storage.output);
         outputLength = d.outputLength;
     }

@@ -6,15 +6,26 @@
 #include <cstdint>
 #include <memory>
 
-// Results of decode; callers of the content loader test only for zero.
-enum DecodeResult : int {
-    decodeOk = 0,
-    decodeOutOfMemory = -4,
-    decodeTooShort = -5, // the input ended before the first code was complete
-    decodeCorrupt = -7,  // a code above the next free code, a width beyond 32
-                         // bits, the input ending inside a later code, or a
-                         // stream that would overrun the decoder's fixed storage
+// Results of decode; callers of the content loader test only for Ok. The
+// numbers are those the lzw-decode tool prints.
+enum class DecodeResult : int {
+    Ok = 0,
+    OutOfMemory = -4,
+    TooShort = -5, // the input ended before the first code was complete
+    Corrupt = -7,  // a code above the next free code, a width beyond 32
+                   // bits, the input ending inside a later code, or a
+                   // stream that would overrun the decoder's fixed storage
 };
+
+inline const char* decodeResultText(DecodeResult result) {
+    switch (result) {
+    case DecodeResult::Ok: return "decoded";
+    case DecodeResult::OutOfMemory: return "out of memory";
+    case DecodeResult::TooShort: return "the input ends before the first code";
+    case DecodeResult::Corrupt: return "corrupt stream";
+    }
+    return "unknown decode result";
+}
 
 constexpr size_t lzwMaxInput = 32768;
 constexpr size_t lzwMaxOutput = 120000;
@@ -34,21 +45,40 @@ constexpr size_t lzwMaxString = 4096;
 // bytes owned by the caller, of which outputLength are decoded; on failure
 // output is empty. No state survives between calls. A null input counts as
 // an empty one.
-int decode(const uint8_t* input, size_t inputLength, std::unique_ptr<uint8_t[]>& output,
-           size_t& outputLength);
+DecodeResult decode(const uint8_t* input, size_t inputLength, std::unique_ptr<uint8_t[]>& output,
+                    size_t& outputLength);
 
 // Test hook, not for the player: makes one allocation fail in every
-// following decode, until called again with lzwAllocationNone. The
+// following decode, until called again with LzwAllocation::None. The
 // allocations of one call are numbered in the order they are made.
-enum LzwAllocation : int {
-    lzwAllocationNone = 0,
-    lzwAllocationInput = 1,
-    lzwAllocationScratch = 2,
-    lzwAllocationDictionary = 3,
-    lzwAllocationPreviousString = 4,
-    lzwAllocationOutput = 5,
-    // The dictionary entries: lzwAllocationFirstEntry + k is the k-th entry
-    // made by the call, counting from 0.
-    lzwAllocationFirstEntry = 6,
+enum class LzwAllocation : int {
+    None = 0,
+    Input = 1,
+    Scratch = 2,
+    Dictionary = 3,
+    PreviousString = 4,
+    Output = 5,
+    // The dictionary entries: lzwEntryAllocation(k) is the k-th entry made
+    // by the call, counting from 0.
+    FirstEntry = 6,
 };
-void lzwFailAllocationForTesting(int which);
+
+constexpr LzwAllocation lzwEntryAllocation(int entry) {
+    return static_cast<LzwAllocation>(static_cast<int>(LzwAllocation::FirstEntry) + entry);
+}
+
+// For test messages; every entry allocation shares one text.
+inline const char* lzwAllocationText(LzwAllocation which) {
+    switch (which) {
+    case LzwAllocation::None: return "no allocation";
+    case LzwAllocation::Input: return "input buffer";
+    case LzwAllocation::Scratch: return "scratch string";
+    case LzwAllocation::Dictionary: return "dictionary";
+    case LzwAllocation::PreviousString: return "previous string";
+    case LzwAllocation::Output: return "output buffer";
+    case LzwAllocation::FirstEntry: break;
+    }
+    return "dictionary entry";
+}
+
+void lzwFailAllocationForTesting(LzwAllocation which);

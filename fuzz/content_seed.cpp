@@ -2,9 +2,9 @@
 // with a quiz packed in (zorbe-tool pack) as one input of the content
 // loader's fuzzer: the 70-byte link block, the quiz record's length in two
 // bytes (most significant first), the quiz record, the code list.
+#include "authoring/package_writer.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
-#include "authoring/package_writer.h"
 #include "platform/archive.h"
 
 #include <cstdio>
@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
                                       std::istreambuf_iterator<char>());
     std::vector<ArchiveEntry> entries;
     size_t programSize = 0;
-    if (readArchive(player.data(), player.size(), entries, programSize) != ArchiveStatus::found) {
+    if (readArchive(player.data(), player.size(), entries, programSize) != ArchiveStatus::Found) {
         std::fprintf(stderr, "fuzz_content_seed: %s: no resource archive\n", argv[1]);
         return 1;
     }
     size_t linkOffset = 0;
-    if (findLinkBlock(player.data(), programSize, linkOffset) != linkBlockFound) {
+    if (findLinkBlock(player.data(), programSize, linkOffset) != LinkBlockSearch::Found) {
         std::fprintf(stderr, "fuzz_content_seed: %s: no link block\n", argv[1]);
         return 1;
     }

@@ -1,10 +1,11 @@
 #include "fuzz/fuzz_entries.h"
 
+#include "authoring/lzw_encoder.h"
+#include "authoring/package_writer.h"
+#include "authoring/quiz_toml.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/lzw.h"
-#include "authoring/lzw_encoder.h"
-#include "authoring/package_writer.h"
 #include "content/progress.h"
 #include "content/quiz_state.h"
 #include "media/png/png_decoder.h"
@@ -12,7 +13,6 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"
-#include "authoring/quiz_toml.h"
 
 #include <chrono>
 #include <cstdio>
@@ -110,9 +110,11 @@ struct CleanSlate {
 void checkDecode(const uint8_t* data, size_t size, const char* what) {
     std::unique_ptr<uint8_t[]> output;
     size_t length = 12345;
-    const int result = decode(data, size, output, length);
-    require(result == decodeOk || result == decodeTooShort || result == decodeCorrupt, what);
-    if (result == decodeOk)
+    const DecodeResult result = decode(data, size, output, length);
+    require(result == DecodeResult::Ok || result == DecodeResult::TooShort ||
+                result == DecodeResult::Corrupt,
+            what);
+    if (result == DecodeResult::Ok)
         require(output != nullptr && length <= lzwMaxOutput, "a decoded stream fits the output");
     else
         require(output == nullptr, "a failed decode hands out no buffer");
@@ -121,8 +123,8 @@ void checkDecode(const uint8_t* data, size_t size, const char* what) {
 bool decodesTo(const std::vector<uint8_t>& stream, const uint8_t* data, size_t size) {
     std::unique_ptr<uint8_t[]> output;
     size_t length = 0;
-    return decode(stream.data(), stream.size(), output, length) == decodeOk && length == size &&
-           std::memcmp(output.get(), data, size) == 0;
+    return decode(stream.data(), stream.size(), output, length) == DecodeResult::Ok &&
+           length == size && std::memcmp(output.get(), data, size) == 0;
 }
 
 // Everything loadContent leaves in the state stays within its fields.
@@ -243,10 +245,11 @@ void fuzzLzwDecode(const uint8_t* data, size_t size) {
         options.widenEarlyBy = data[size - 1] % 8;
     }
     LzwStream stream;
-    const int result = lzwEncode(data, size, options, stream);
-    require(result == lzwEncodeOk || (result == lzwEncodeStreamTooLong && size > 4096),
+    const LzwEncodeResult result = lzwEncode(data, size, options, stream);
+    require(result == LzwEncodeResult::Ok ||
+                (result == LzwEncodeResult::StreamTooLong && size > 4096),
             "a short text can always be encoded");
-    if (result == lzwEncodeOk)
+    if (result == LzwEncodeResult::Ok)
         require(decodesTo(stream.bytes, data, size), "a stream decodes to what was encoded");
 }
 
@@ -303,11 +306,11 @@ void fuzzPngDecoder(const uint8_t* data, size_t size) {
     PngDecoder decoder;
     pngInit(decoder);
     const bool loaded = pngLoadBytes(decoder, size ? data : nullptr, size);
-    require(loaded == (decoder.state == pngStateParsed),
+    require(loaded == (decoder.state == PngState::Parsed),
             "a load parses or leaves the decoder empty");
     if (!loaded) {
-        require(decoder.error == pngErrorNotPng || decoder.error == pngErrorUnsupported ||
-                    decoder.error == pngErrorResourceUnreadable,
+        require(decoder.error == PngError::NotPng || decoder.error == PngError::Unsupported ||
+                    decoder.error == PngError::ResourceUnreadable,
                 "a refused file has a load error");
         pngFree(decoder);
         return;
@@ -319,9 +322,9 @@ void fuzzPngDecoder(const uint8_t* data, size_t size) {
         return;
     }
     if (!pngDecode(decoder)) {
-        require(decoder.raw == nullptr && decoder.state == pngStateParsed,
+        require(decoder.raw == nullptr && decoder.state == PngState::Parsed,
                 "a failed decode leaves no buffer");
-        require(decoder.error == pngErrorNotPng || decoder.error == pngErrorUnsupported,
+        require(decoder.error == PngError::NotPng || decoder.error == PngError::Unsupported,
                 "a failed decode has a decode error");
         pngFree(decoder);
         return;
@@ -338,7 +341,7 @@ void fuzzPngDecoder(const uint8_t* data, size_t size) {
         ui::deleteBitmap(bitmap);
     } else {
         // A row of an unknown filter type leaves the error of the decode.
-        require(decoder.error == pngErrorBitmap || decoder.error == pngErrorNone,
+        require(decoder.error == PngError::Bitmap || decoder.error == PngError::None,
                 "a bitmap not made says why");
     }
     pngFree(decoder);
@@ -365,11 +368,12 @@ void fuzzQuizToml(const uint8_t* data, size_t size) {
         return;
     for (bool scrambled : {false, true}) {
         QuizPackages packages;
-        const int result = packQuiz(source, scrambled, packages);
-        require(result == packOk || result == packLinkBlockTooLong || result == packRecordTooLong ||
-                    (scrambled && result == packEncodingFailed),
+        const PackResult result = packQuiz(source, scrambled, packages);
+        require(result == PackResult::Ok || result == PackResult::LinkBlockTooLong ||
+                    result == PackResult::RecordTooLong ||
+                    (scrambled && result == PackResult::EncodingFailed),
                 "a quiz without findings is packed or refused for its size");
-        if (result == packOk)
+        if (result == PackResult::Ok)
             checkQuizLoads(source, packages);
     }
 }
@@ -392,10 +396,10 @@ void fuzzResourceArchive(const uint8_t* data, size_t size) {
     std::vector<ArchiveEntry> entries;
     size_t programSize = 12345;
     const ArchiveStatus status = readArchive(size ? data : nullptr, size, entries, programSize);
-    require(status == ArchiveStatus::found || status == ArchiveStatus::absent ||
-                status == ArchiveStatus::damaged,
+    require(status == ArchiveStatus::Found || status == ArchiveStatus::Absent ||
+                status == ArchiveStatus::Damaged,
             "a read finds an archive, none, or a damaged one");
-    if (status != ArchiveStatus::found) {
+    if (status != ArchiveStatus::Found) {
         require(entries.empty() && programSize == size,
                 "a file without a sound archive is all program and no entries");
     } else {
@@ -413,13 +417,13 @@ void fuzzResourceArchive(const uint8_t* data, size_t size) {
     const ArchiveStatus fileStatus = readArchiveFile(path.string().c_str(), fromFile);
 #ifdef _WIN32
     // Windows players carry their resources in the executable format.
-    require(fileStatus == ArchiveStatus::absent && fromFile.empty(),
+    require(fileStatus == ArchiveStatus::Absent && fromFile.empty(),
             "no archive is read from a file on Windows");
 #else
     require(fileStatus == status, "the file reader finds what the memory reader finds");
     require(sameEntries(fromFile, entries), "the file reader reads the same entries");
 #endif
-    if (status != ArchiveStatus::found)
+    if (status != ArchiveStatus::Found)
         return;
 
     // What was read can be written again, after the same program bytes, and
@@ -431,7 +435,7 @@ void fuzzResourceArchive(const uint8_t* data, size_t size) {
     std::vector<ArchiveEntry> reread;
     size_t rereadProgramSize = 0;
     require(readArchive(again.data(), again.size(), reread, rereadProgramSize) ==
-                    ArchiveStatus::found &&
+                    ArchiveStatus::Found &&
                 rereadProgramSize == programSize && sameEntries(reread, entries),
             "a written archive reads back as it was");
 }

@@ -59,20 +59,20 @@ struct Trailer {
 // Checks the trailer against the file it ends; fileSize counts the trailer.
 ArchiveStatus readTrailer(const uint8_t* bytes, uint64_t fileSize, Trailer& trailer) {
     if (fileSize < trailerSize || std::memcmp(bytes + trailerMagic, archiveMagic, 8) != 0)
-        return ArchiveStatus::absent;
+        return ArchiveStatus::Absent;
     if (readLittle(bytes + trailerVersion, 4) != archiveVersion)
-        return ArchiveStatus::damaged;
+        return ArchiveStatus::Damaged;
     trailer.archiveSize = readLittle(bytes + trailerArchiveSize, 8);
     trailer.directoryOffset = readLittle(bytes + trailerDirectoryOffset, 8);
     trailer.entryCount = static_cast<uint32_t>(readLittle(bytes + trailerEntryCount, 4));
     if (trailer.archiveSize < trailerSize || trailer.archiveSize > fileSize)
-        return ArchiveStatus::damaged;
+        return ArchiveStatus::Damaged;
     if (trailer.directoryOffset > trailer.archiveSize - trailerSize)
-        return ArchiveStatus::damaged;
+        return ArchiveStatus::Damaged;
     uint64_t directorySize = trailer.archiveSize - trailerSize - trailer.directoryOffset;
     if (trailer.entryCount > directorySize / recordFixedSize)
-        return ArchiveStatus::damaged;
-    return ArchiveStatus::found;
+        return ArchiveStatus::Damaged;
+    return ArchiveStatus::Found;
 }
 
 // Reads the directory and the payloads of an archive held whole in memory
@@ -90,7 +90,7 @@ ArchiveStatus readEntries(const uint8_t* archive, const Trailer& trailer,
     entries.reserve(trailer.entryCount);
     for (uint32_t i = 0; i < trailer.entryCount; ++i) {
         if (directoryEnd - position < recordFixedSize)
-            return ArchiveStatus::damaged;
+            return ArchiveStatus::Damaged;
         const uint8_t* record = archive + position;
         uint64_t id = readLittle(record, 4);
         uint64_t offset = readLittle(record + 4, 8);
@@ -98,28 +98,28 @@ ArchiveStatus readEntries(const uint8_t* archive, const Trailer& trailer,
         size_t typeLength = record[20];
         position += recordFixedSize;
         if (typeLength > directoryEnd - position)
-            return ArchiveStatus::damaged;
+            return ArchiveStatus::Damaged;
         ArchiveEntry entry;
         entry.type.assign(reinterpret_cast<const char*>(archive + position), typeLength);
         position += typeLength;
         if (!validType(entry.type) || id > maxId)
-            return ArchiveStatus::damaged;
+            return ArchiveStatus::Damaged;
         if (offset > payloadEnd || size > payloadEnd - offset)
-            return ArchiveStatus::damaged;
+            return ArchiveStatus::Damaged;
         if (size > trailer.archiveSize - payloadTotal)
-            return ArchiveStatus::damaged;
+            return ArchiveStatus::Damaged;
         payloadTotal += size;
         entry.id = static_cast<int>(id);
         if (!seen.insert({entry.type, entry.id}).second)
-            return ArchiveStatus::damaged;
+            return ArchiveStatus::Damaged;
         entry.bytes.assign(archive + offset, archive + offset + size);
         entries.push_back(std::move(entry));
     }
     // Bytes left over in the directory mean the count and the records
     // disagree.
     if (position != directoryEnd)
-        return ArchiveStatus::damaged;
-    return ArchiveStatus::found;
+        return ArchiveStatus::Damaged;
+    return ArchiveStatus::Found;
 }
 
 #ifndef _WIN32
@@ -143,15 +143,15 @@ ArchiveStatus readArchive(const uint8_t* file, size_t size, std::vector<ArchiveE
     programSize = size;
     Trailer trailer;
     if (!file)
-        return ArchiveStatus::absent;
+        return ArchiveStatus::Absent;
     ArchiveStatus status = size < trailerSize
-                               ? ArchiveStatus::absent
+                               ? ArchiveStatus::Absent
                                : readTrailer(file + size - trailerSize, size, trailer);
-    if (status != ArchiveStatus::found)
+    if (status != ArchiveStatus::Found)
         return status;
     size_t start = size - static_cast<size_t>(trailer.archiveSize);
     status = readEntries(file + start, trailer, entries);
-    if (status != ArchiveStatus::found) {
+    if (status != ArchiveStatus::Found) {
         entries.clear();
         return status;
     }
@@ -163,12 +163,12 @@ ArchiveStatus readArchiveFile(const char* path, std::vector<ArchiveEntry>& entri
     entries.clear();
 #ifdef _WIN32
     (void)path;
-    return ArchiveStatus::absent;
+    return ArchiveStatus::Absent;
 #else
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
-        return ArchiveStatus::damaged;
-    ArchiveStatus status = ArchiveStatus::damaged;
+        return ArchiveStatus::Damaged;
+    ArchiveStatus status = ArchiveStatus::Damaged;
     uint8_t tail[trailerSize];
     Trailer trailer;
     std::vector<uint8_t> archive;
@@ -176,12 +176,12 @@ ArchiveStatus readArchiveFile(const char* path, std::vector<ArchiveEntry>& entri
     if (fseeko(file, 0, SEEK_END) == 0)
         end = ftello(file);
     if (end >= 0 && static_cast<uint64_t>(end) < trailerSize) {
-        status = ArchiveStatus::absent;
+        status = ArchiveStatus::Absent;
     } else if (end >= 0 &&
                readAt(file, static_cast<uint64_t>(end) - trailerSize, tail, trailerSize)) {
         status = readTrailer(tail, static_cast<uint64_t>(end), trailer);
-        if (status == ArchiveStatus::found) {
-            status = ArchiveStatus::damaged;
+        if (status == ArchiveStatus::Found) {
+            status = ArchiveStatus::Damaged;
             if (trailer.archiveSize <= SIZE_MAX) {
                 archive.resize(static_cast<size_t>(trailer.archiveSize));
                 if (readAt(file, static_cast<uint64_t>(end) - trailer.archiveSize, archive.data(),
@@ -191,7 +191,7 @@ ArchiveStatus readArchiveFile(const char* path, std::vector<ArchiveEntry>& entri
         }
     }
     std::fclose(file);
-    if (status != ArchiveStatus::found)
+    if (status != ArchiveStatus::Found)
         entries.clear();
     return status;
 #endif
@@ -239,6 +239,6 @@ bool loadProgramResources() {
     std::vector<ArchiveEntry> entries;
     ArchiveStatus status = readArchiveFile(runningProgram, entries);
     installArchive(entries);
-    return status != ArchiveStatus::damaged;
+    return status != ArchiveStatus::Damaged;
 #endif
 }

@@ -15,12 +15,21 @@ struct ArchiveEntry {
 };
 
 enum class ArchiveStatus {
-    found,   // entries hold the archive's resources
-    absent,  // the file ends without an archive: a program with no resources
-    damaged, // an archive whose sizes, offsets or names do not hold together
+    Found = 0,   // entries hold the archive's resources
+    Absent = 1,  // the file ends without an archive: a program with no resources
+    Damaged = 2, // an archive whose sizes, offsets or names do not hold together
 };
 
-// Finds the archive at the end of the size bytes of file. On found, entries
+inline const char* archiveStatusText(ArchiveStatus status) {
+    switch (status) {
+    case ArchiveStatus::Found: return "resource archive found";
+    case ArchiveStatus::Absent: return "no resource archive";
+    case ArchiveStatus::Damaged: return "damaged resource archive";
+    }
+    return "unknown archive status";
+}
+
+// Finds the archive at the end of the size bytes of file. On Found, entries
 // holds its resources in stored order and programSize the number of bytes
 // before it; otherwise entries is empty and programSize is size. A damaged
 // archive is refused as a whole.

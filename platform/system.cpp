@@ -28,13 +28,13 @@ int copyPath(const char* path, size_t length, char* buffer, int capacity) {
     return static_cast<int>(length);
 }
 
-// The step at which tests make replacements fail; replaceStepNone in the
+// The step at which tests make replacements fail; ReplaceStep::None in the
 // program.
-int failingStep = replaceStepNone;
+ReplaceStep failingStep = ReplaceStep::None;
 
 // How many of size bytes get written before a write fails on purpose.
 size_t bytesBeforeFailure(size_t size) {
-    return failingStep == replaceStepWrite ? size / 2 : size;
+    return failingStep == ReplaceStep::Write ? size / 2 : size;
 }
 
 // The folder part of path, with its separator ("" for the current folder).
@@ -93,7 +93,7 @@ enum class Made { Written, FolderClosed, Failed };
 #ifdef _WIN32
 
 bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
-    const bool failWrite = failingStep == replaceStepWrite;
+    const bool failWrite = failingStep == ReplaceStep::Write;
     size = bytesBeforeFailure(size);
     bool written = true;
     while (written && size > 0) {
@@ -103,7 +103,7 @@ bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
         data += chunk;
         size -= chunk;
     }
-    return written && !failWrite && failingStep != replaceStepFlush && FlushFileBuffers(file);
+    return written && !failWrite && failingStep != ReplaceStep::Flush && FlushFileBuffers(file);
 }
 
 // False for a file the program may not write: the read-only attribute.
@@ -115,7 +115,7 @@ bool inspectTarget(const char* path, Target& target) {
 }
 
 Made writeNewFile(const std::string& name, const uint8_t* data, size_t size, const Target*) {
-    if (failingStep == replaceStepCreate)
+    if (failingStep == ReplaceStep::Create)
         return Made::Failed;
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -131,7 +131,7 @@ Made writeNewFile(const std::string& name, const uint8_t* data, size_t size, con
 // The replaced file's attributes (hidden, system, archive...) stay with the
 // name: the new file takes them before it moves over the old one.
 bool moveOver(const std::string& from, const char* to, const Target& target) {
-    if (failingStep == replaceStepRename)
+    if (failingStep == ReplaceStep::Rename)
         return false;
     constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -205,7 +205,7 @@ bool readPlainFile(const char* path, size_t limit, std::vector<uint8_t>& bytes) 
 
 // Writes and closes; the bytes must be on disk before they replace others.
 bool writeAll(int file, const uint8_t* data, size_t size) {
-    const bool failWrite = failingStep == replaceStepWrite;
+    const bool failWrite = failingStep == ReplaceStep::Write;
     size = bytesBeforeFailure(size);
     bool written = true;
     while (written && size > 0) {
@@ -218,7 +218,7 @@ bool writeAll(int file, const uint8_t* data, size_t size) {
             size -= static_cast<size_t>(done);
         }
     }
-    written = written && !failWrite && failingStep != replaceStepFlush && fsync(file) == 0;
+    written = written && !failWrite && failingStep != ReplaceStep::Flush && fsync(file) == 0;
     return close(file) == 0 && written;
 }
 
@@ -234,7 +234,7 @@ bool inspectTarget(const char* path, Target& target) {
 
 Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
                   const Target* replaced) {
-    if (failingStep == replaceStepCreate)
+    if (failingStep == ReplaceStep::Create)
         return Made::Failed;
     // A new file has the usual permissions (0666 less the umask), as a file
     // created in place would; one that replaces another takes its bits.
@@ -251,7 +251,7 @@ Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
 }
 
 bool moveOver(const std::string& from, const char* to, const Target&) {
-    if (failingStep == replaceStepRename)
+    if (failingStep == ReplaceStep::Rename)
         return false;
     return rename(from.c_str(), to) == 0;
 }
@@ -409,6 +409,6 @@ bool readFileContents(const char* path, size_t limit, std::vector<uint8_t>& byte
     return true;
 }
 
-void failReplaceStepForTesting(int step) {
+void failReplaceStepForTesting(ReplaceStep step) {
     failingStep = step;
 }

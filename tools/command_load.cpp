@@ -3,10 +3,10 @@
 #include "tools/quiz_json.h"
 #include "tools/tool.h"
 
-#include "content/content_loader.h"
-#include "content/link_block.h"
 #include "authoring/package_writer.h"
 #include "authoring/pe_resources.h"
+#include "content/content_loader.h"
+#include "content/link_block.h"
 #include "platform/archive.h"
 #include "platform/resources.h"
 
@@ -115,12 +115,12 @@ int commandInspect(int argc, char** argv) {
         return 1;
     std::vector<ArchiveEntry> entries;
     size_t offset = 0;
-    int search = linkBlockFound;
+    LinkBlockSearch search = LinkBlockSearch::Found;
     if (file.size() >= 2 && file[0] == 'M' && file[1] == 'Z') {
         // A Windows player: the quiz is among the executable's resources.
         std::vector<PeResource> resources;
-        int result = readPeResources(file.data(), file.size(), resources);
-        if (result != peOk) {
+        PeResult result = readPeResources(file.data(), file.size(), resources);
+        if (result != PeResult::Ok) {
             std::fprintf(stderr, "zorbe-tool inspect: %s: %s\n", path, peResultText(result));
             return 1;
         }
@@ -132,13 +132,14 @@ int commandInspect(int argc, char** argv) {
         search = findPeLinkBlock(file.data(), file.size(), offset);
     } else {
         size_t programSize = 0;
-        if (readArchive(file.data(), file.size(), entries, programSize) == ArchiveStatus::damaged) {
-            std::fprintf(stderr, "zorbe-tool inspect: %s: damaged resource archive\n", path);
+        ArchiveStatus status = readArchive(file.data(), file.size(), entries, programSize);
+        if (status == ArchiveStatus::Damaged) {
+            std::fprintf(stderr, "zorbe-tool inspect: %s: %s\n", path, archiveStatusText(status));
             return 1;
         }
         search = findLinkBlock(file.data(), programSize, offset);
     }
-    if (search != linkBlockFound) {
+    if (search != LinkBlockSearch::Found) {
         std::fprintf(stderr, "zorbe-tool inspect: %s: %s\n", path, linkBlockSearchText(search));
         return 1;
     }

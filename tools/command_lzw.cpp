@@ -1,8 +1,8 @@
 // lzw-decode and lzw-encode: one content package stream to bytes and back.
 #include "tools/tool.h"
 
-#include "content/lzw.h"
 #include "authoring/lzw_encoder.h"
+#include "content/lzw.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -42,16 +42,6 @@ bool parseNumber(const char* text, unsigned long long& value) {
     return errno == 0 && *end == '\0' && text[0] != '-';
 }
 
-const char* encodeResultText(int result) {
-    switch (result) {
-    case lzwEncodeEmpty: return "the input is empty";
-    case lzwEncodeInputTooLong: return "the input is longer than 120000 bytes";
-    case lzwEncodeStreamTooLong: return "the stream would be longer than 32768 bytes";
-    case lzwEncodeBadOptions: return "the options cannot be met";
-    default: return "unknown failure";
-    }
-}
-
 } // namespace
 
 int commandLzwDecode(int argc, char** argv) {
@@ -68,9 +58,9 @@ int commandLzwDecode(int argc, char** argv) {
         return 1;
     std::unique_ptr<uint8_t[]> output;
     size_t outputLength = 0;
-    int result = decode(input.data(), input.size(), output, outputLength);
-    if (result != decodeOk) {
-        std::fprintf(stderr, "decode failed: %d\n", result);
+    DecodeResult result = decode(input.data(), input.size(), output, outputLength);
+    if (result != DecodeResult::Ok) {
+        std::fprintf(stderr, "decode failed: %d\n", static_cast<int>(result));
         return 1;
     }
     std::vector<unsigned char> bytes(output.get(), output.get() + outputLength);
@@ -121,9 +111,10 @@ int commandLzwEncode(int argc, char** argv) {
     if (!readWholeFile(paths[0], input))
         return 1;
     LzwStream stream;
-    int result = lzwEncode(input.data(), input.size(), options, stream);
-    if (result != lzwEncodeOk) {
-        std::fprintf(stderr, "encode failed: %d (%s)\n", result, encodeResultText(result));
+    LzwEncodeResult result = lzwEncode(input.data(), input.size(), options, stream);
+    if (result != LzwEncodeResult::Ok) {
+        std::fprintf(stderr, "encode failed: %d (%s)\n", static_cast<int>(result),
+                     lzwEncodeResultText(result));
         return 1;
     }
     if (!writeWholeFile(paths[1], stream.bytes))

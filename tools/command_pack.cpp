@@ -3,10 +3,10 @@
 #include "authoring/quiz_toml.h"
 #include "tools/tool.h"
 
-#include "content/content_loader.h"
-#include "content/link_block.h"
 #include "authoring/package_writer.h"
 #include "authoring/pe_resources.h"
+#include "content/content_loader.h"
+#include "content/link_block.h"
 #include "platform/archive.h"
 #include "platform/resources.h"
 #include "platform/system.h"
@@ -123,16 +123,6 @@ std::string defaultPlayer() {
     return (std::filesystem::path(path).parent_path() / defaultPlayerName).string();
 }
 
-const char* packResultText(int result) {
-    switch (result) {
-    case packInvalidSource: return "the quiz has errors";
-    case packLinkBlockTooLong: return "link and footer do not fit the 70-byte link block";
-    case packRecordTooLong: return "the quiz is too large for the player's content packages";
-    case packEncodingFailed: return "no stored form of the quiz reads back as written";
-    default: return "packing failed";
-    }
-}
-
 bool isQuizResource(const std::string& type) {
     for (const char* quizType : quizResourceTypes) {
         if (type == quizType)
@@ -143,11 +133,11 @@ bool isQuizResource(const std::string& type) {
 
 // Overwrites the link block of program, found by the given search.
 bool placeLinkBlock(const std::string& playerPath, const uint8_t* linkBlock,
-                    int (*search)(const uint8_t*, size_t, size_t&), size_t searchedSize,
+                    LinkBlockSearch (*search)(const uint8_t*, size_t, size_t&), size_t searchedSize,
                     std::vector<uint8_t>& program) {
     size_t linkOffset = 0;
-    int found = search(program.data(), searchedSize, linkOffset);
-    if (found != linkBlockFound) {
+    LinkBlockSearch found = search(program.data(), searchedSize, linkOffset);
+    if (found != LinkBlockSearch::Found) {
         std::fprintf(stderr, "zorbe-tool pack: %s: %s\n", playerPath.c_str(),
                      linkBlockSearchText(found));
         return false;
@@ -162,8 +152,10 @@ bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
                        std::vector<uint8_t>& output) {
     std::vector<ArchiveEntry> entries;
     size_t programSize = 0;
-    if (readArchive(player.data(), player.size(), entries, programSize) == ArchiveStatus::damaged) {
-        std::fprintf(stderr, "zorbe-tool pack: %s: damaged resource archive\n", playerPath.c_str());
+    ArchiveStatus status = readArchive(player.data(), player.size(), entries, programSize);
+    if (status == ArchiveStatus::Damaged) {
+        std::fprintf(stderr, "zorbe-tool pack: %s: %s\n", playerPath.c_str(),
+                     archiveStatusText(status));
         return false;
     }
     if (!placeLinkBlock(playerPath, linkBlock, findLinkBlock, programSize, player))
@@ -192,8 +184,8 @@ bool packWindowsPlayer(const std::string& playerPath, const uint8_t* linkBlock,
                        std::vector<ArchiveEntry>& quizEntries, std::vector<uint8_t>& player,
                        std::vector<uint8_t>& output) {
     std::vector<PeResource> resources;
-    int result = readPeResources(player.data(), player.size(), resources);
-    if (result == peOk) {
+    PeResult result = readPeResources(player.data(), player.size(), resources);
+    if (result == PeResult::Ok) {
         if (!placeLinkBlock(playerPath, linkBlock, findPeLinkBlock, player.size(), player))
             return false;
         // The player's own resources stay; those of a quiz packed before go.
@@ -211,7 +203,7 @@ bool packWindowsPlayer(const std::string& playerPath, const uint8_t* linkBlock,
         mergePeResources(resources, std::move(added));
         result = writePeResources(player.data(), player.size(), resources, output);
     }
-    if (result != peOk) {
+    if (result != PeResult::Ok) {
         std::fprintf(stderr, "zorbe-tool pack: %s: %s\n", playerPath.c_str(), peResultText(result));
         return false;
     }
@@ -278,8 +270,8 @@ int commandPack(int argc, char** argv) {
     }
 
     QuizPackages packages;
-    int result = packQuiz(source, !plain, packages);
-    if (result != packOk) {
+    PackResult result = packQuiz(source, !plain, packages);
+    if (result != PackResult::Ok) {
         std::fprintf(stderr, "zorbe-tool pack: %s: %s\n", quizPath.c_str(), packResultText(result));
         return 1;
     }

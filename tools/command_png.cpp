@@ -31,22 +31,12 @@ void printUsage(FILE* out) {
                       "code and exits with 1; usage errors exit with 2.\n");
 }
 
-const char* errorMeaning(uint32_t error) {
-    switch (error) {
-    case pngErrorNotEmpty: return "decoder not empty";
-    case pngErrorNotPng: return "not a PNG, or bad compressed data";
-    case pngErrorUnsupported: return "a kind of PNG the player does not take";
-    case pngErrorWrongState: return "wrong state";
-    case pngErrorBitmap: return "the bitmap cannot be created";
-    case pngErrorNoResource: return "no such resource";
-    case pngErrorResourceUnreadable: return "empty input";
-    case pngErrorNone: return "a row has an unknown filter type";
-    default: return "unknown";
-    }
-}
-
-int reportFailure(uint32_t error) {
-    std::fprintf(stderr, "png-decode failed: %u (%s)\n", error, errorMeaning(error));
+int reportFailure(PngError error) {
+    // Making the bitmap fails without an error code only on a row whose
+    // filter type is unknown.
+    const char* meaning =
+        error == PngError::None ? "a row has an unknown filter type" : pngErrorText(error);
+    std::fprintf(stderr, "png-decode failed: %u (%s)\n", static_cast<uint32_t>(error), meaning);
     return exitFailed;
 }
 
@@ -113,12 +103,12 @@ int commandPngDecode(int argc, char** argv) {
     PngDecoder decoder;
     pngInit(decoder);
     if (!pngLoadBytes(decoder, file.data(), file.size()) || !pngDecode(decoder)) {
-        const uint32_t error = decoder.error;
+        const PngError error = decoder.error;
         pngFree(decoder);
         return reportFailure(error);
     }
     ui::BitmapHandle bitmap = pngMakeBitmap(decoder);
-    const uint32_t error = decoder.error;
+    const PngError error = decoder.error;
     pngFree(decoder);
     if (bitmap == nullptr)
         return reportFailure(error);

@@ -265,8 +265,8 @@ bool pngWriteImage(const PngDecoder& decoder, uint8_t* bits) {
 }
 
 ui::BitmapHandle pngMakeBitmap(PngDecoder& decoder) {
-    if (decoder.state != pngStateDecoded) {
-        decoder.error = pngErrorWrongState;
+    if (decoder.state != PngState::Decoded) {
+        decoder.error = PngError::WrongState;
         return nullptr;
     }
     // Bitmaps are measured in int: width, height, bits of a row and bytes
@@ -275,14 +275,14 @@ ui::BitmapHandle pngMakeBitmap(PngDecoder& decoder) {
     const uint64_t rowBits = format != nullptr ? uint64_t{format->bitmapBits} * decoder.width : 0;
     if (format == nullptr || decoder.width > INT_MAX || decoder.height > INT_MAX ||
         rowBits + 31 > INT_MAX || (rowBits + 31) / 32 * 4 * decoder.height > INT_MAX) {
-        decoder.error = pngErrorBitmap;
+        decoder.error = PngError::Bitmap;
         return nullptr;
     }
     const ui::BitmapInfo info = pngBitmapInfo(decoder);
     uint8_t* bits = nullptr;
     ui::BitmapHandle bitmap = ui::createDibSection(info, bits);
     if (bitmap == nullptr) {
-        decoder.error = pngErrorBitmap;
+        decoder.error = PngError::Bitmap;
         return nullptr;
     }
     if (!pngWriteImage(decoder, bits)) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -97,11 +98,11 @@ bool pngParse(PngDecoder& decoder) {
     decoder.firstImageChunk = nullptr;
     decoder.palette = nullptr;
     decoder.paletteCount = 0;
-    decoder.error = pngErrorNone;
+    decoder.error = PngError::None;
 
     if (decoder.dataSize < minimumFileSize ||
         std::memcmp(decoder.data, pngSignature, sizeof pngSignature) != 0) {
-        decoder.error = pngErrorNotPng;
+        decoder.error = PngError::NotPng;
         return false;
     }
     decoder.cursor = decoder.data + sizeof pngSignature;
@@ -109,14 +110,14 @@ bool pngParse(PngDecoder& decoder) {
     // The header's 13 bytes are read where they must be, whatever length
     // the chunk declares, so they have to lie inside the file.
     if (chunk.kind != ChunkKind::Header || decoder.dataSize < headerDataOffset + headerDataSize) {
-        decoder.error = pngErrorNotPng;
+        decoder.error = PngError::NotPng;
         return false;
     }
     decoder.header = decoder.data + headerDataOffset;
     decoder.width = readBigEndian32(decoder.header);
     decoder.height = readBigEndian32(decoder.header + 4);
     if (decoder.width == 0 || decoder.height == 0) {
-        decoder.error = pngErrorNotPng;
+        decoder.error = PngError::NotPng;
         return false;
     }
 
@@ -126,7 +127,7 @@ bool pngParse(PngDecoder& decoder) {
         if (chunk.kind == ChunkKind::None)
             break;
         if (chunk.kind == ChunkKind::UnknownCritical) {
-            decoder.error = pngErrorUnsupported;
+            decoder.error = PngError::Unsupported;
             return false;
         }
         if (chunk.kind == ChunkKind::Palette && decoder.palette == nullptr) {
@@ -144,7 +145,7 @@ bool pngParse(PngDecoder& decoder) {
     const uint8_t filter = decoder.header[11];
     if (samplesPerPixel(decoder.colourType, decoder.bitDepth) == 0 || compression != 0 ||
         filter != 0 || decoder.interlace > 1) {
-        decoder.error = pngErrorUnsupported;
+        decoder.error = PngError::Unsupported;
         return false;
     }
     return true;
@@ -161,54 +162,58 @@ bool addImageSize(uint64_t bitsPerPixel, uint32_t width, uint32_t height, uint64
 
 } // namespace
 
+// Zeroing the bytes must make an empty decoder: every code's zero is its
+// empty value, and nothing in the record may need a constructor.
+static_assert(std::is_trivially_copyable_v<PngDecoder> && std::is_standard_layout_v<PngDecoder>);
+
 void pngInit(PngDecoder& decoder) {
     std::memset(&decoder, 0, sizeof decoder);
 }
 
 bool pngLoadBytes(PngDecoder& decoder, const uint8_t* data, size_t size) {
-    if (decoder.state != pngStateEmpty || decoder.source != pngSourceNone) {
-        decoder.error = pngErrorNotEmpty;
+    if (decoder.state != PngState::Empty || decoder.source != PngSource::None) {
+        decoder.error = PngError::NotEmpty;
         return false;
     }
-    decoder.error = pngErrorNone;
+    decoder.error = PngError::None;
     if (data == nullptr || size == 0) {
-        decoder.error = pngErrorResourceUnreadable;
+        decoder.error = PngError::ResourceUnreadable;
         return false;
     }
     // Sizes are 32-bit throughout; a larger file is not one this decoder
     // takes.
     if (size > UINT32_MAX) {
-        decoder.error = pngErrorUnsupported;
+        decoder.error = PngError::Unsupported;
         return false;
     }
     decoder.data = data;
     decoder.cursor = data;
     decoder.dataSize = static_cast<uint32_t>(size);
-    decoder.source = pngSourceBytes;
+    decoder.source = PngSource::Bytes;
     if (!pngParse(decoder)) {
-        decoder.source = pngSourceNone;
+        decoder.source = PngSource::None;
         return false;
     }
-    decoder.state = pngStateParsed;
+    decoder.state = PngState::Parsed;
     return true;
 }
 
 bool pngLoadResource(PngDecoder& decoder, int id) {
-    if (decoder.state != pngStateEmpty || decoder.source != pngSourceNone) {
-        decoder.error = pngErrorNotEmpty;
+    if (decoder.state != PngState::Empty || decoder.source != PngSource::None) {
+        decoder.error = PngError::NotEmpty;
         return false;
     }
-    decoder.error = pngErrorNone;
+    decoder.error = PngError::None;
     const ResourceBytes resource = findResource(resourceTypeRcData, id);
     if (resource.data == nullptr) {
-        decoder.error = pngErrorNoResource;
+        decoder.error = PngError::NoResource;
         return false;
     }
     if (!pngLoadBytes(decoder, resource.data, resource.size)) {
         releaseResource(resource);
         return false;
     }
-    decoder.source = pngSourceResource;
+    decoder.source = PngSource::Resource;
     return true;
 }
 
@@ -237,20 +242,20 @@ bool pngRawSize(const PngDecoder& decoder, uint32_t& size) {
 }
 
 bool pngDecode(PngDecoder& decoder) {
-    if (decoder.state != pngStateParsed) {
-        decoder.error = pngErrorWrongState;
+    if (decoder.state != PngState::Parsed) {
+        decoder.error = PngError::WrongState;
         return false;
     }
     uint32_t rawSize = 0;
     if (!pngRawSize(decoder, rawSize)) {
-        decoder.error = pngErrorUnsupported;
+        decoder.error = PngError::Unsupported;
         return false;
     }
     decoder.rawSize = rawSize;
     // Zeroed, so that rows a short stream leaves unwritten read as zeros.
     decoder.raw = static_cast<uint8_t*>(std::calloc(rawSize, 1));
     if (decoder.raw == nullptr) {
-        decoder.error = pngErrorNotPng;
+        decoder.error = PngError::NotPng;
         return false;
     }
     if (!pngInflate(decoder)) {
@@ -258,14 +263,14 @@ bool pngDecode(PngDecoder& decoder) {
         decoder.raw = nullptr;
         return false;
     }
-    decoder.state = pngStateDecoded;
+    decoder.state = PngState::Decoded;
     return true;
 }
 
 void pngFree(PngDecoder& decoder) {
-    if (decoder.state == pngStateDecoded)
+    if (decoder.state == PngState::Decoded)
         std::free(decoder.raw);
-    if (decoder.source == pngSourceResource)
+    if (decoder.source == PngSource::Resource)
         releaseResource({decoder.data, decoder.dataSize});
     pngInit(decoder);
 }

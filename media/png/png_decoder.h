@@ -16,56 +16,76 @@
 #include <cstdint>
 
 // Result codes kept in PngDecoder::error. Operations return true or false;
-// the code says why.
-constexpr uint32_t pngErrorNone = 0;
-// Loading into a decoder that is not empty.
-constexpr uint32_t pngErrorNotEmpty = 0x1002;
-// Not a PNG (too short, wrong signature, no header chunk first, width or
-// height 0), and every failure of the compressed data.
-constexpr uint32_t pngErrorNotPng = 0x2000;
-// A PNG of a kind this decoder does not take: an unknown critical chunk, a
-// colour type and bit depth pair outside the standard, compression or filter
-// method not 0, interlace method above 1; also an image whose filtered data
-// would not fit in 32-bit sizes.
-constexpr uint32_t pngErrorUnsupported = 0x2001;
-// An operation called in the wrong state.
-constexpr uint32_t pngErrorWrongState = 0x2003;
-// The bitmap cannot be created.
-constexpr uint32_t pngErrorBitmap = 0x2006;
-// The resource does not exist.
-constexpr uint32_t pngErrorNoResource = 0x3001;
-// The resource cannot be loaded or has size 0.
-constexpr uint32_t pngErrorResourceUnreadable = 0x3002;
+// the code says why. The numbers are those the png-decode tool prints.
+enum class PngError : uint32_t {
+    None = 0,
+    // Loading into a decoder that is not empty.
+    NotEmpty = 0x1002,
+    // Not a PNG (too short, wrong signature, no header chunk first, width or
+    // height 0), and every failure of the compressed data.
+    NotPng = 0x2000,
+    // A PNG of a kind this decoder does not take: an unknown critical chunk,
+    // a colour type and bit depth pair outside the standard, compression or
+    // filter method not 0, interlace method above 1; also an image whose
+    // filtered data would not fit in 32-bit sizes.
+    Unsupported = 0x2001,
+    // An operation called in the wrong state.
+    WrongState = 0x2003,
+    // The bitmap cannot be created.
+    Bitmap = 0x2006,
+    // The resource does not exist.
+    NoResource = 0x3001,
+    // The resource cannot be loaded or has size 0 (for bytes: none given).
+    ResourceUnreadable = 0x3002,
+};
 
-constexpr uint32_t pngStateEmpty = 0;
-constexpr uint32_t pngStateParsed = 1;
-constexpr uint32_t pngStateDecoded = 2;
+inline const char* pngErrorText(PngError error) {
+    switch (error) {
+    case PngError::None: return "no error";
+    case PngError::NotEmpty: return "decoder not empty";
+    case PngError::NotPng: return "not a PNG, or bad compressed data";
+    case PngError::Unsupported: return "a kind of PNG the player does not take";
+    case PngError::WrongState: return "wrong state";
+    case PngError::Bitmap: return "the bitmap cannot be created";
+    case PngError::NoResource: return "no such resource";
+    case PngError::ResourceUnreadable: return "empty input, or a resource that cannot be loaded";
+    }
+    return "unknown";
+}
+
+enum class PngState : uint32_t {
+    Empty = 0,
+    Parsed = 1,
+    Decoded = 2,
+};
 
 // Where the file bytes come from.
-constexpr uint32_t pngSourceNone = 0;
-constexpr uint32_t pngSourceResource = 1;
-constexpr uint32_t pngSourceBytes = 2;
+enum class PngSource : uint32_t {
+    None = 0,
+    Resource = 1,
+    Bytes = 2,
+};
 
 // One plain record, all zero when empty. Pointers into the file are not
 // owned; raw is.
 struct PngDecoder {
     uint32_t width;
     uint32_t height;
-    uint32_t error;
+    PngError error;
     uint32_t paletteCount; // entries of the first PLTE chunk; 0 without one
     uint8_t colourType;
     uint8_t bitDepth;
     uint8_t interlace; // 0 none, 1 Adam7
     const uint8_t* data;
     uint32_t dataSize;
-    const uint8_t* cursor;          // chunk being read while scanning
-    uint8_t* raw;                   // inflated, still filtered rows
-    uint32_t rawSize;               // exactly what inflating must produce
-    const uint8_t* palette;         // data of the first PLTE chunk
-    uint32_t source;                // pngSource...
+    const uint8_t* cursor;  // chunk being read while scanning
+    uint8_t* raw;           // inflated, still filtered rows
+    uint32_t rawSize;       // exactly what inflating must produce
+    const uint8_t* palette; // data of the first PLTE chunk
+    PngSource source;
     const uint8_t* header;          // data of the header chunk
     const uint8_t* firstImageChunk; // length field of the first IDAT chunk
-    uint32_t state;                 // pngState...
+    PngState state;
 };
 
 // Sets every field to zero: state empty.
@@ -89,7 +109,7 @@ bool pngRawSize(const PngDecoder& decoder, uint32_t& size);
 bool pngDecode(PngDecoder& decoder);
 
 // Inflates the zlib stream spread over the IDAT chunks into the raw buffer
-// that pngDecode allocated (zeroed). Error 0 on success, pngErrorNotPng on
+// that pngDecode allocated (zeroed). Error None on success, NotPng on
 // any failure; never writes outside the raw buffer.
 bool pngInflate(PngDecoder& decoder);
 

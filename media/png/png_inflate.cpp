@@ -403,7 +403,7 @@ bool inflateStream(Inflater& s) {
 } // namespace
 
 bool pngInflate(PngDecoder& decoder) {
-    decoder.error = pngErrorNotPng;
+    decoder.error = PngError::NotPng;
     if (decoder.raw == nullptr)
         return false;
     Inflater s{};
@@ -414,6 +414,6 @@ bool pngInflate(PngDecoder& decoder) {
     s.outEnd = decoder.raw + decoder.rawSize;
     if (!inflateStream(s))
         return false;
-    decoder.error = pngErrorNone;
+    decoder.error = PngError::None;
     return true;
 }

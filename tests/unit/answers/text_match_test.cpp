@@ -69,7 +69,8 @@ TEST(TextMatch, OverLongTextsAreCutWhereTheFieldEnds) {
     EXPECT_EQ(editDistance(a.c_str(), b.c_str()), static_cast<int>(textMaxLength));
     EXPECT_EQ(editDistance(a.c_str(), std::string(259, 'A').c_str()), 0);
     EXPECT_TRUE(isAnagram(a.c_str(), std::string(300, 'A').c_str()));
-    EXPECT_EQ(containmentTest(a.c_str(), (std::string(258, 'A') + "B").c_str()), 0);
+    EXPECT_EQ(containmentTest(a.c_str(), (std::string(258, 'A') + "B").c_str()),
+              Containment::Neither);
     EXPECT_EQ(countWords(std::string(400, ' ').c_str()), 1 + static_cast<int>(textMaxLength));
 }
 
@@ -130,8 +131,11 @@ TEST(ContainmentTest, SearchesTheShorterTextWithoutBackingUp) {
             {"ABC", "ABABC", 2},       // found from the first disagreeing position
             {"AAAAB", "AAAAAAAAB", 2}, // likewise, by the length of the pattern
         };
-    for (const auto& c : cases)
-        EXPECT_EQ(containmentTest(c.a, c.b), c.expected) << c.a << " / " << c.b;
+    for (const auto& c : cases) {
+        const Containment result = containmentTest(c.a, c.b);
+        EXPECT_EQ(static_cast<int>(result), c.expected) << c.a << " / " << c.b;
+        EXPECT_STRNE(containmentText(result), "");
+    }
 }
 
 TEST(CountWords, CountsSeparatorsAndSkipsEscapedCharacters) {

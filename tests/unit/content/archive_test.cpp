@@ -55,7 +55,7 @@ std::vector<uint8_t> patched(std::vector<uint8_t> file, size_t at, uint64_t valu
 }
 
 struct ArchiveRead {
-    ArchiveStatus status = ArchiveStatus::absent;
+    ArchiveStatus status = ArchiveStatus::Absent;
     std::vector<ArchiveEntry> entries;
     size_t programSize = 0;
 };
@@ -70,13 +70,13 @@ TEST(Archive, RoundTripsItsEntriesAfterTheProgram) {
     std::vector<uint8_t> file = programWith(sampleEntries());
     std::vector<ArchiveEntry> entries;
     size_t programSize = 0;
-    ASSERT_EQ(readArchive(file.data(), file.size(), entries, programSize), ArchiveStatus::found);
+    ASSERT_EQ(readArchive(file.data(), file.size(), entries, programSize), ArchiveStatus::Found);
     EXPECT_EQ(programSize, std::string("program bytes").size());
     expectSameEntries(entries, sampleEntries());
 
     // An archive with no entries is still an archive.
     file = programWith({});
-    ASSERT_EQ(readArchive(file.data(), file.size(), entries, programSize), ArchiveStatus::found);
+    ASSERT_EQ(readArchive(file.data(), file.size(), entries, programSize), ArchiveStatus::Found);
     EXPECT_TRUE(entries.empty());
 }
 
@@ -87,7 +87,7 @@ TEST(Archive, AProgramWithoutArchiveHasNoResources) {
         std::vector<ArchiveEntry> entries;
         size_t programSize = 1234;
         EXPECT_EQ(readArchive(file.data(), file.size(), entries, programSize),
-                  ArchiveStatus::absent);
+                  ArchiveStatus::Absent);
         EXPECT_EQ(programSize, file.size());
     }
 }
@@ -127,7 +127,7 @@ TEST(Archive, RefusesDamagedArchivesAsAWhole) {
     };
     for (const auto& c : cases) {
         const ArchiveRead read = readBytes(patched(good, c.at, c.value, c.count));
-        EXPECT_EQ(read.status, ArchiveStatus::damaged) << c.name;
+        EXPECT_EQ(read.status, ArchiveStatus::Damaged) << c.name;
         EXPECT_TRUE(read.entries.empty()) << c.name;
         EXPECT_EQ(read.programSize, good.size()) << c.name;
     }
@@ -154,7 +154,7 @@ TEST(Archive, RefusesDamagedDirectoryRecords) {
         {"type name with a control byte", record + 21, 0x01, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readBytes(patched(good, c.at, c.value, c.count)).status, ArchiveStatus::damaged)
+        EXPECT_EQ(readBytes(patched(good, c.at, c.value, c.count)).status, ArchiveStatus::Damaged)
             << c.name;
 }
 
@@ -172,16 +172,16 @@ TEST(Archive, SharedPayloadsStayWithinTheArchiveSize) {
         uint64_t size;
         ArchiveStatus status;
     } cases[] = {
-        {"half of the first payload again", 50, ArchiveStatus::found},
-        {"up to the archive size", 81, ArchiveStatus::found},
-        {"one byte more than the archive", 82, ArchiveStatus::damaged},
+        {"half of the first payload again", 50, ArchiveStatus::Found},
+        {"up to the archive size", 81, ArchiveStatus::Found},
+        {"one byte more than the archive", 82, ArchiveStatus::Damaged},
     };
     // The second record names the start of the first payload.
     const std::vector<uint8_t> sharing = patched(good, second + 4, 0, 8);
     for (const auto& c : cases) {
         const ArchiveRead read = readBytes(patched(sharing, second + 12, c.size, 8));
         EXPECT_EQ(read.status, c.status) << c.name;
-        if (c.status == ArchiveStatus::found) {
+        if (c.status == ArchiveStatus::Found) {
             ASSERT_EQ(read.entries.size(), 2u) << c.name;
             EXPECT_EQ(read.entries[1].bytes, std::vector<uint8_t>(c.size, 7)) << c.name;
         }
@@ -193,7 +193,7 @@ TEST(Archive, SurvivesEveryTruncationAndEveryFlippedByte) {
     const std::vector<uint8_t> good = programWith({{"PATCH", 104, {9, 8, 7}}, {"IMG", 1, {}}}, "");
     for (size_t size = 0; size < good.size(); ++size) {
         const std::vector<uint8_t> cut(good.begin(), good.begin() + size);
-        EXPECT_NE(readBytes(cut).status, ArchiveStatus::found) << size;
+        EXPECT_NE(readBytes(cut).status, ArchiveStatus::Found) << size;
     }
     for (size_t at = 0; at < good.size(); ++at) {
         for (uint8_t flip : {0x01, 0x80, 0xFF}) {
@@ -201,6 +201,21 @@ TEST(Archive, SurvivesEveryTruncationAndEveryFlippedByte) {
             file[at] ^= flip;
             EXPECT_LE(readBytes(file).programSize, file.size());
         }
+    }
+}
+
+TEST(Archive, StatusNumbersAndTexts) {
+    const struct {
+        ArchiveStatus status;
+        int number;
+    } cases[] = {
+        {ArchiveStatus::Found, 0},
+        {ArchiveStatus::Absent, 1},
+        {ArchiveStatus::Damaged, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.status), c.number);
+        EXPECT_STRNE(archiveStatusText(c.status), "") << c.number;
     }
 }
 
@@ -215,16 +230,16 @@ TEST(Archive, ReadsTheArchiveOfAFileOnDisk) {
         ArchiveStatus status;
         size_t entries;
     } cases[] = {
-        {"archive", programWith(sampleEntries()), ArchiveStatus::found, 4},
-        {"no archive", std::vector<uint8_t>(100, 'x'), ArchiveStatus::absent, 0},
-        {"tiny file", {'x'}, ArchiveStatus::absent, 0},
+        {"archive", programWith(sampleEntries()), ArchiveStatus::Found, 4},
+        {"no archive", std::vector<uint8_t>(100, 'x'), ArchiveStatus::Absent, 0},
+        {"tiny file", {'x'}, ArchiveStatus::Absent, 0},
         {"cut archive",
          [] {
              std::vector<uint8_t> file = programWith(sampleEntries());
              file.erase(file.begin(), file.begin() + 20);
              return file;
          }(),
-         ArchiveStatus::damaged, 0},
+         ArchiveStatus::Damaged, 0},
     };
     for (const auto& c : cases) {
         {
@@ -235,12 +250,12 @@ TEST(Archive, ReadsTheArchiveOfAFileOnDisk) {
         std::vector<ArchiveEntry> entries;
         EXPECT_EQ(readArchiveFile(path.c_str(), entries), c.status) << c.name;
         EXPECT_EQ(entries.size(), c.entries) << c.name;
-        if (c.status == ArchiveStatus::found)
+        if (c.status == ArchiveStatus::Found)
             expectSameEntries(entries, sampleEntries());
     }
     std::filesystem::remove(path);
     std::vector<ArchiveEntry> entries;
-    EXPECT_EQ(readArchiveFile(path.c_str(), entries), ArchiveStatus::damaged);
+    EXPECT_EQ(readArchiveFile(path.c_str(), entries), ArchiveStatus::Damaged);
 }
 
 TEST(Archive, InstallsEntriesIntoTheResourceTable) {

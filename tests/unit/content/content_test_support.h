@@ -20,9 +20,9 @@ inline std::vector<uint8_t> bytesOf(const std::string& text) {
 inline std::vector<uint8_t> stream(const std::string& decoded,
                                    const LzwEncodeOptions& options = LzwEncodeOptions()) {
     LzwStream out;
-    int result =
+    LzwEncodeResult result =
         lzwEncode(reinterpret_cast<const uint8_t*>(decoded.data()), decoded.size(), options, out);
-    if (result != lzwEncodeOk)
+    if (result != LzwEncodeResult::Ok)
         return {};
     return out.bytes;
 }

@@ -1,7 +1,7 @@
+#include "authoring/package_writer.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/lzw.h"
-#include "authoring/package_writer.h"
 #include "content/quiz_state.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
@@ -117,7 +117,7 @@ TEST(CheckQuizSource, RefusesWhatCannotBeStoredFaithfully) {
         checkQuizSource(source, errors, warnings);
         EXPECT_EQ(fieldsOf(errors), c.fields) << c.name;
         QuizPackages packages;
-        EXPECT_EQ(packQuiz(source, true, packages), packInvalidSource) << c.name;
+        EXPECT_EQ(packQuiz(source, true, packages), PackResult::InvalidSource) << c.name;
     }
 }
 
@@ -201,7 +201,7 @@ protected:
 bool decodesAsStored(const std::vector<uint8_t>& stored) {
     std::unique_ptr<uint8_t[]> output;
     size_t length = 0;
-    return decode(stored.data(), stored.size(), output, length) == 0;
+    return decode(stored.data(), stored.size(), output, length) == DecodeResult::Ok;
 }
 
 void expectStateHolds(const QuizState& state, const QuizSource& source) {
@@ -273,7 +273,7 @@ TEST_F(PackTest, PackedQuizzesLoadBackAsWritten) {
             memory::reset();
             clearResources();
             QuizPackages packages;
-            ASSERT_EQ(packQuiz(sources[i], scramble, packages), packOk);
+            ASSERT_EQ(packQuiz(sources[i], scramble, packages), PackResult::Ok);
             std::vector<uint8_t> linkBytes(std::begin(packages.linkBlock),
                                            std::end(packages.linkBlock));
             // The loader takes a package that decodes as stored for a plain one.
@@ -300,7 +300,7 @@ TEST_F(PackTest, NoScrambledPackageDecodesWithoutDescrambling) {
     ASSERT_TRUE(decodesAsStored(usual));
 
     QuizPackages packages;
-    ASSERT_EQ(packQuiz(source, true, packages), packOk);
+    ASSERT_EQ(packQuiz(source, true, packages), PackResult::Ok);
     EXPECT_FALSE(decodesAsStored(packages.codeList));
     auto state = loadPackages(packages);
     expectStateHolds(*state, source);
@@ -331,21 +331,53 @@ TEST(FindLinkBlock, FindsTheBlockByItsMarkerOnce) {
     const struct {
         const char* name;
         std::vector<uint8_t> file;
-        int result;
+        LinkBlockSearch result;
         size_t offset;
     } cases[] = {
-        {"found", fileOf({pad, marker, block, pad}), linkBlockFound, 10 + linkBlockMarkerSize},
-        {"block at the very end", fileOf({marker, block}), linkBlockFound, linkBlockMarkerSize},
-        {"missing", fileOf({pad, block}), linkBlockMissing, 0},
-        {"twice", fileOf({marker, block, marker, block}), linkBlockAmbiguous, 0},
-        {"cut", fileOf({pad, marker, pad}), linkBlockCut, 0},
-        {"empty file", {}, linkBlockMissing, 0},
-        {"Windows program", fileOf({{'M', 'Z'}, marker, block}), linkBlockWindowsProgram, 0},
+        {"found", fileOf({pad, marker, block, pad}), LinkBlockSearch::Found,
+         10 + linkBlockMarkerSize},
+        {"block at the very end", fileOf({marker, block}), LinkBlockSearch::Found,
+         linkBlockMarkerSize},
+        {"missing", fileOf({pad, block}), LinkBlockSearch::Missing, 0},
+        {"twice", fileOf({marker, block, marker, block}), LinkBlockSearch::Ambiguous, 0},
+        {"cut", fileOf({pad, marker, pad}), LinkBlockSearch::Cut, 0},
+        {"empty file", {}, LinkBlockSearch::Missing, 0},
+        {"Windows program", fileOf({{'M', 'Z'}, marker, block}), LinkBlockSearch::WindowsProgram,
+         0},
     };
     for (const auto& c : cases) {
         size_t offset = 0;
         EXPECT_EQ(findLinkBlock(c.file.data(), c.file.size(), offset), c.result) << c.name;
         EXPECT_EQ(offset, c.offset) << c.name;
+    }
+}
+
+TEST(PackResults, NumbersAndTexts) {
+    const struct {
+        PackResult result;
+        int number;
+    } packs[] = {
+        {PackResult::Ok, 0},
+        {PackResult::InvalidSource, -1},
+        {PackResult::LinkBlockTooLong, -2},
+        {PackResult::RecordTooLong, -3},
+        {PackResult::EncodingFailed, -4},
+    };
+    for (const auto& c : packs) {
+        EXPECT_EQ(static_cast<int>(c.result), c.number);
+        EXPECT_STRNE(packResultText(c.result), "") << c.number;
+    }
+    const struct {
+        LinkBlockSearch result;
+        int number;
+    } searches[] = {
+        {LinkBlockSearch::Found, 0},           {LinkBlockSearch::Missing, -1},
+        {LinkBlockSearch::Ambiguous, -2},      {LinkBlockSearch::Cut, -3},
+        {LinkBlockSearch::WindowsProgram, -4},
+    };
+    for (const auto& c : searches) {
+        EXPECT_EQ(static_cast<int>(c.result), c.number);
+        EXPECT_STRNE(linkBlockSearchText(c.result), "") << c.number;
     }
 }
 

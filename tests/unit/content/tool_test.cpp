@@ -319,7 +319,7 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
             size_t programSize = 0;
             ASSERT_EQ(readArchive(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
                                   entries, programSize),
-                      ArchiveStatus::found);
+                      ArchiveStatus::Found);
             ASSERT_EQ(entries.size(), 2 + c.media.size());
             EXPECT_EQ(entries[0].type, "PATCH");
             EXPECT_EQ(entries[0].id, 104);
@@ -353,7 +353,7 @@ TEST_F(ToolTest, RepackingReplacesTheQuizAndKeepsThePlayer) {
     size_t programSize = 0;
     ASSERT_EQ(readArchive(reinterpret_cast<const uint8_t*>(file.data()), file.size(), entries,
                           programSize),
-              ArchiveStatus::found);
+              ArchiveStatus::Found);
     EXPECT_EQ(entries.size(), 2u); // the first quiz's picture is gone
     EXPECT_EQ(programSize, static_cast<size_t>(fs::file_size(directory / "player")));
 }

@@ -35,89 +35,109 @@ struct StreamCase {
     const char* name;
     std::vector<Code> codes;
     std::vector<uint8_t> trailing; // bytes appended after the packed codes
-    int result;
+    DecodeResult result;
     std::string output;
 };
 
 TEST(LzwDecode, FollowsTheStream) {
     const StreamCase cases[] = {
-        {"one literal then end", nineBits({'A', end}), {}, decodeOk, "A"},
-        {"literals", nineBits({'a', 'b', 'c', end}), {}, decodeOk, "abc"},
-        {"an entry made earlier", nineBits({'a', 'b', 259, end}), {}, decodeOk, "abab"},
-        {"code equal to the next free code", nineBits({'a', 259, end}), {}, decodeOk, "aaa"},
-        {"a chain of such codes", nineBits({'a', 259, 260, end}), {}, decodeOk, "aaaaaa"},
-        {"entry of an entry", nineBits({'a', 'b', 259, 261, end}), {}, decodeOk, "abababa"},
+        {"one literal then end", nineBits({'A', end}), {}, DecodeResult::Ok, "A"},
+        {"literals", nineBits({'a', 'b', 'c', end}), {}, DecodeResult::Ok, "abc"},
+        {"an entry made earlier", nineBits({'a', 'b', 259, end}), {}, DecodeResult::Ok, "abab"},
+        {"code equal to the next free code",
+         nineBits({'a', 259, end}),
+         {},
+         DecodeResult::Ok,
+         "aaa"},
+        {"a chain of such codes", nineBits({'a', 259, 260, end}), {}, DecodeResult::Ok, "aaaaaa"},
+        {"entry of an entry", nineBits({'a', 'b', 259, 261, end}), {}, DecodeResult::Ok, "abababa"},
         // Only the low eight bits of the first code count, whatever it is.
-        {"first code not a literal", nineBits({0x141, end}), {}, decodeOk, "A"},
-        {"first code is the end code", nineBits({end, end}), {}, decodeOk, std::string(1, '\0')},
-        {"first code is a reset", nineBits({reset, 'b', end}), {}, decodeOk, "\002b"},
-        {"bytes after the end code", nineBits({'a', end}), {0xFF, 0xFF, 0x01, 0x00}, decodeOk, "a"},
+        {"first code not a literal", nineBits({0x141, end}), {}, DecodeResult::Ok, "A"},
+        {"first code is the end code",
+         nineBits({end, end}),
+         {},
+         DecodeResult::Ok,
+         std::string(1, '\0')},
+        {"first code is a reset", nineBits({reset, 'b', end}), {}, DecodeResult::Ok, "\002b"},
+        {"bytes after the end code",
+         nineBits({'a', end}),
+         {0xFF, 0xFF, 0x01, 0x00},
+         DecodeResult::Ok,
+         "a"},
         {"widened codes",
          {{'a', 9}, {widen, 9}, {'b', 10}, {259, 10}, {end, 10}},
          {},
-         decodeOk,
+         DecodeResult::Ok,
          "abab"},
         {"two widens",
          {{'a', 9}, {widen, 9}, {widen, 10}, {'b', 11}, {end, 11}},
          {},
-         decodeOk,
+         DecodeResult::Ok,
          "ab"},
-        {"reset keeps the previous string", nineBits({'a', reset, end}), {}, decodeOk, "a"},
-        {"two resets", nineBits({'a', reset, reset, 'b', end}), {}, decodeOk, "ab"},
+        {"reset keeps the previous string", nineBits({'a', reset, end}), {}, DecodeResult::Ok, "a"},
+        {"two resets", nineBits({'a', reset, reset, 'b', end}), {}, DecodeResult::Ok, "ab"},
         {"width back to 9 after a reset",
          {{'a', 9}, {widen, 9}, {'b', 10}, {reset, 10}, {'c', 9}, {end, 9}},
          {},
-         decodeOk,
+         DecodeResult::Ok,
          "abc"},
         // Entry 259 after a reset extends the string decoded before it.
         {"entry 259 from the string before the reset",
          nineBits({'a', 'b', 'c', reset, 'd', 259, end}),
          {},
-         decodeOk,
+         DecodeResult::Ok,
          "abcdcd"},
         {"entry 259 at once after a reset",
          nineBits({'a', 'b', 'c', reset, 259, end}),
          {},
-         decodeOk,
+         DecodeResult::Ok,
          "abccc"},
         {"code equal to the next free code after a reset",
          nineBits({'a', 'b', reset, 'c', 260, end}),
          {},
-         decodeOk,
+         DecodeResult::Ok,
          "abccc"},
         {"32-bit codes",
          join(literalThenWidenTo('a', 32), {{'b', 32}, {259, 32}, {end, 32}}),
          {},
-         decodeOk,
+         DecodeResult::Ok,
          "abab"},
 
-        {"empty input", {}, {}, decodeTooShort, ""},
-        {"first code cut short", {}, {0x30}, decodeTooShort, ""},
-        {"code above the next free code", nineBits({'a', 260, end}), {}, decodeCorrupt, ""},
+        {"empty input", {}, {}, DecodeResult::TooShort, ""},
+        {"first code cut short", {}, {0x30}, DecodeResult::TooShort, ""},
+        {"code above the next free code", nineBits({'a', 260, end}), {}, DecodeResult::Corrupt, ""},
         {"code far above the next free code",
          nineBits({'a', 'b', 'c', 400, end}),
          {},
-         decodeCorrupt,
+         DecodeResult::Corrupt,
          ""},
         {"entry from before a reset",
          nineBits({'a', 'b', 'c', reset, 260, end}),
          {},
-         decodeCorrupt,
+         DecodeResult::Corrupt,
          ""},
         {"next entry but one after a reset",
          nineBits({'a', 'b', reset, 'c', 261, end}),
          {},
-         decodeCorrupt,
+         DecodeResult::Corrupt,
          ""},
         {"a code at the old width after a reset",
          {{'a', 9}, {widen, 9}, {'b', 10}, {reset, 10}, {'c', 10}, {end, 10}},
          {},
-         decodeCorrupt,
+         DecodeResult::Corrupt,
          ""},
-        {"last complete code is not the end code", nineBits({'a', 'b'}), {}, decodeCorrupt, ""},
-        {"stream without an end code", nineBits({'a', 'b', 'c', 259, 260}), {}, decodeCorrupt, ""},
+        {"last complete code is not the end code",
+         nineBits({'a', 'b'}),
+         {},
+         DecodeResult::Corrupt,
+         ""},
+        {"stream without an end code",
+         nineBits({'a', 'b', 'c', 259, 260}),
+         {},
+         DecodeResult::Corrupt,
+         ""},
         {"widen at width 32", join(literalThenWidenTo('a', 32), {{widen, 32}}),
-         std::vector<uint8_t>(16, 0), decodeCorrupt, ""},
+         std::vector<uint8_t>(16, 0), DecodeResult::Corrupt, ""},
     };
     for (const StreamCase& c : cases) {
         std::vector<uint8_t> bytes = packBits(c.codes);
@@ -125,7 +145,7 @@ TEST(LzwDecode, FollowsTheStream) {
         lzwtest::Decoded d = decodeBytes(bytes);
         EXPECT_EQ(d.result, c.result) << c.name;
         EXPECT_EQ(d.output, c.output) << c.name;
-        EXPECT_EQ(d.outputHeld, c.result == decodeOk) << c.name;
+        EXPECT_EQ(d.outputHeld, c.result == DecodeResult::Ok) << c.name;
     }
 }
 
@@ -134,13 +154,13 @@ TEST(LzwDecode, FollowsTheStream) {
 TEST(LzwDecode, ReadsCodesMostSignificantBitFirst) {
     const struct {
         std::vector<uint8_t> bytes;
-        int result;
+        DecodeResult result;
         std::string output;
     } cases[] = {
-        {{0x20, 0xC0, 0x00}, decodeOk, "A"},
-        {{0x20, 0xC0, 0x00, 0xAA}, decodeOk, "A"},
-        {{0x20}, decodeTooShort, ""},
-        {{0x20, 0xC0}, decodeCorrupt, ""}, // the end code's last two bits are missing
+        {{0x20, 0xC0, 0x00}, DecodeResult::Ok, "A"},
+        {{0x20, 0xC0, 0x00, 0xAA}, DecodeResult::Ok, "A"},
+        {{0x20}, DecodeResult::TooShort, ""},
+        {{0x20, 0xC0}, DecodeResult::Corrupt, ""}, // the end code's last two bits are missing
     };
     for (const auto& c : cases) {
         lzwtest::Decoded d = decodeBytes(c.bytes);
@@ -154,7 +174,9 @@ TEST(LzwDecode, InputEndingInsideACode) {
     ASSERT_EQ(decodeBytes(bytes).output, "abcd");
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + cut);
-        EXPECT_EQ(decodeBytes(shorter).result, cut < 2 ? decodeTooShort : decodeCorrupt) << cut;
+        EXPECT_EQ(decodeBytes(shorter).result,
+                  cut < 2 ? DecodeResult::TooShort : DecodeResult::Corrupt)
+            << cut;
     }
 }
 
@@ -164,11 +186,11 @@ TEST(LzwDecode, RefusesAnEntryPastTheLastSlot) {
     const struct {
         int literals;
         bool resetAfter;
-        int result;
+        DecodeResult result;
     } cases[] = {
-        {3837, false, decodeOk}, // entries 259 to 4095
-        {3838, false, decodeCorrupt},
-        {3837, true, decodeOk},
+        {3837, false, DecodeResult::Ok}, // entries 259 to 4095
+        {3838, false, DecodeResult::Corrupt},
+        {3837, true, DecodeResult::Ok},
     };
     for (const auto& c : cases) {
         std::vector<Code> codes = literalThenWidenTo('x', 12);
@@ -181,7 +203,7 @@ TEST(LzwDecode, RefusesAnEntryPastTheLastSlot) {
         codes.push_back({end, c.resetAfter ? 9 : 12});
         lzwtest::Decoded d = decodeBytes(packBits(codes));
         EXPECT_EQ(d.result, c.result) << c.literals;
-        if (c.result == decodeOk) {
+        if (c.result == DecodeResult::Ok) {
             std::string expected(static_cast<size_t>(c.literals) + 1, 'x');
             if (c.resetAfter)
                 expected += "yxyyx"; // 259 = the last x + y, 260 = yx
@@ -197,11 +219,11 @@ TEST(LzwDecode, RefusesAnEntryPastTheLastSlot) {
 TEST(LzwDecode, RefusesAnOutputPastItsBuffer) {
     const struct {
         uint32_t chain;
-        int result;
+        DecodeResult result;
         size_t length;
     } cases[] = {
-        {488, decodeOk, 489 * 490 / 2}, // 119 805 bytes
-        {489, decodeCorrupt, 0},        // 120 295 bytes
+        {488, DecodeResult::Ok, 489 * 490 / 2}, // 119 805 bytes
+        {489, DecodeResult::Corrupt, 0},        // 120 295 bytes
     };
     for (const auto& c : cases) {
         std::vector<Code> codes{{'z', 9}};
@@ -221,24 +243,24 @@ TEST(LzwDecode, RefusesAnOutputPastItsBuffer) {
 TEST(LzwDecode, RefusesAnInputPastItsBuffer) {
     const struct {
         size_t length;
-        int result;
+        DecodeResult result;
     } cases[] = {
-        {lzwMaxInput, decodeOk},
-        {lzwMaxInput + 1, decodeCorrupt},
+        {lzwMaxInput, DecodeResult::Ok},
+        {lzwMaxInput + 1, DecodeResult::Corrupt},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes = packBits(nineBits({'a', 'b', end}));
         bytes.resize(c.length, 0); // ignored after the end code, but still input
         lzwtest::Decoded d = decodeBytes(bytes);
         EXPECT_EQ(d.result, c.result) << c.length;
-        EXPECT_EQ(d.output, c.result == decodeOk ? "ab" : "") << c.length;
+        EXPECT_EQ(d.output, c.result == DecodeResult::Ok ? "ab" : "") << c.length;
     }
 }
 
 TEST(LzwDecode, NullInputIsEmpty) {
     std::unique_ptr<uint8_t[]> output;
     size_t length = 7;
-    EXPECT_EQ(decode(nullptr, 10, output, length), decodeTooShort);
+    EXPECT_EQ(decode(nullptr, 10, output, length), DecodeResult::TooShort);
     EXPECT_EQ(output, nullptr);
     EXPECT_EQ(length, 0u);
 }
@@ -249,16 +271,16 @@ TEST(LzwDecode, CallsAreIndependent) {
     std::vector<uint8_t> wide =
         packBits({{'a', 9}, {'b', 9}, {widen, 9}, {'c', 10}, {260, 10}, {259, 10}});
     std::vector<uint8_t> narrow = packBits(nineBits({'q', 259, end}));
-    EXPECT_EQ(decodeBytes(wide).result, decodeCorrupt);
+    EXPECT_EQ(decodeBytes(wide).result, DecodeResult::Corrupt);
     EXPECT_EQ(decodeBytes(narrow).output, "qqq");
-    EXPECT_EQ(decodeBytes(packBits(nineBits({'q', 260, end}))).result, decodeCorrupt);
+    EXPECT_EQ(decodeBytes(packBits(nineBits({'q', 260, end}))).result, DecodeResult::Corrupt);
 }
 
 class LzwDecodeMemory : public ::testing::Test {
 protected:
     void SetUp() override { memory::reset(); }
     void TearDown() override {
-        lzwFailAllocationForTesting(lzwAllocationNone);
+        lzwFailAllocationForTesting(LzwAllocation::None);
         memory::reset();
     }
 };
@@ -268,22 +290,23 @@ TEST_F(LzwDecodeMemory, ReportsEachFailedAllocation) {
     const std::vector<uint8_t> stream =
         packBits(nineBits({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', end}));
     const struct {
-        int allocation;
+        LzwAllocation allocation;
         bool tellsTheUser;
     } cases[] = {
-        {lzwAllocationInput, false},          {lzwAllocationScratch, false},
-        {lzwAllocationDictionary, false},     {lzwAllocationPreviousString, false},
-        {lzwAllocationOutput, true},          {lzwAllocationFirstEntry, false},
-        {lzwAllocationFirstEntry + 7, false}, // the last entry the stream makes
+        {LzwAllocation::Input, false},      {LzwAllocation::Scratch, false},
+        {LzwAllocation::Dictionary, false}, {LzwAllocation::PreviousString, false},
+        {LzwAllocation::Output, true},      {LzwAllocation::FirstEntry, false},
+        {lzwEntryAllocation(7), false}, // the last entry the stream makes
     };
     for (const auto& c : cases) {
         memory::reset();
         lzwFailAllocationForTesting(c.allocation);
         lzwtest::Decoded d = decodeBytes(stream);
-        EXPECT_EQ(d.result, decodeOutOfMemory) << c.allocation;
-        EXPECT_FALSE(d.outputHeld) << c.allocation;
-        EXPECT_EQ(d.output, "") << c.allocation;
-        ASSERT_EQ(memory::messages().size(), c.tellsTheUser ? 1u : 0u) << c.allocation;
+        EXPECT_EQ(d.result, DecodeResult::OutOfMemory) << static_cast<int>(c.allocation);
+        EXPECT_FALSE(d.outputHeld) << static_cast<int>(c.allocation);
+        EXPECT_EQ(d.output, "") << static_cast<int>(c.allocation);
+        ASSERT_EQ(memory::messages().size(), c.tellsTheUser ? 1u : 0u)
+            << static_cast<int>(c.allocation);
         if (c.tellsTheUser) {
             EXPECT_EQ(memory::messages()[0].text, "Impossible d'allouer la memoire");
             EXPECT_EQ(memory::messages()[0].caption, "information");
@@ -292,11 +315,42 @@ TEST_F(LzwDecodeMemory, ReportsEachFailedAllocation) {
     }
     // Past the entries the stream makes, nothing fails; with the hook off,
     // the next call starts afresh.
-    lzwFailAllocationForTesting(lzwAllocationFirstEntry + 8);
+    lzwFailAllocationForTesting(lzwEntryAllocation(8));
     EXPECT_EQ(decodeBytes(stream).output, "abcdefghi");
-    lzwFailAllocationForTesting(lzwAllocationNone);
+    lzwFailAllocationForTesting(LzwAllocation::None);
     EXPECT_EQ(decodeBytes(stream).output, "abcdefghi");
     EXPECT_TRUE(memory::messages().empty());
+}
+
+// The numbers are those the lzw-decode tool prints and the test hook is
+// called with; every code has a text of its own.
+TEST(LzwDecode, ResultAndAllocationNumbersAndTexts) {
+    const struct {
+        DecodeResult result;
+        int number;
+    } results[] = {
+        {DecodeResult::Ok, 0},
+        {DecodeResult::OutOfMemory, -4},
+        {DecodeResult::TooShort, -5},
+        {DecodeResult::Corrupt, -7},
+    };
+    for (const auto& c : results) {
+        EXPECT_EQ(static_cast<int>(c.result), c.number);
+        EXPECT_STRNE(decodeResultText(c.result), "") << c.number;
+    }
+    const struct {
+        LzwAllocation allocation;
+        int number;
+    } allocations[] = {
+        {LzwAllocation::None, 0},           {LzwAllocation::Input, 1},
+        {LzwAllocation::Scratch, 2},        {LzwAllocation::Dictionary, 3},
+        {LzwAllocation::PreviousString, 4}, {LzwAllocation::Output, 5},
+        {LzwAllocation::FirstEntry, 6},     {lzwEntryAllocation(7), 13},
+    };
+    for (const auto& c : allocations) {
+        EXPECT_EQ(static_cast<int>(c.allocation), c.number);
+        EXPECT_STRNE(lzwAllocationText(c.allocation), "") << c.number;
+    }
 }
 
 } // namespace

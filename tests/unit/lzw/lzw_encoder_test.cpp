@@ -3,8 +3,8 @@
 // widening and resetting, and the streams it refuses to write.
 #include "lzw_test_support.h"
 
-#include "content/lzw.h"
 #include "authoring/lzw_encoder.h"
+#include "content/lzw.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST(LzwEncode, WritesTheExpectedCodes) {
     for (const auto& c : cases) {
         LzwStream stream;
         std::vector<uint8_t> input = bytesOf(c.input);
-        ASSERT_EQ(lzwEncode(input.data(), input.size(), c.options, stream), lzwEncodeOk) << c.name;
+        ASSERT_EQ(lzwEncode(input.data(), input.size(), c.options, stream), LzwEncodeResult::Ok)
+            << c.name;
         EXPECT_EQ(stream.bytes, packBits(c.codes)) << c.name;
         EXPECT_EQ(decodeBytes(stream.bytes).output, c.input) << c.name;
     }
@@ -102,7 +103,7 @@ TEST(LzwEncode, WidensOnlyWhenACodeNeedsIt) {
     };
     for (const std::vector<uint8_t>& input : inputs) {
         LzwStream stream;
-        ASSERT_EQ(lzwEncode(input.data(), input.size(), stream), lzwEncodeOk);
+        ASSERT_EQ(lzwEncode(input.data(), input.size(), stream), LzwEncodeResult::Ok);
         std::vector<Code> codes = unpackCodes(stream.bytes);
         ASSERT_FALSE(codes.empty());
         EXPECT_EQ(codes.back().value, 256u);
@@ -183,10 +184,10 @@ TEST(LzwEncode, RoundTripsThroughTheDecoder) {
             if (!options.widenBefore.empty() && length < 1000)
                 options.widenBefore = {1}; // positions past the end code are refused
             LzwStream stream;
-            ASSERT_EQ(lzwEncode(data.bytes.data(), length, options, stream), lzwEncodeOk)
+            ASSERT_EQ(lzwEncode(data.bytes.data(), length, options, stream), LzwEncodeResult::Ok)
                 << data.name << ", " << encoding.name;
             lzwtest::Decoded d = decodeBytes(stream.bytes);
-            EXPECT_EQ(d.result, decodeOk) << data.name << ", " << encoding.name;
+            EXPECT_EQ(d.result, DecodeResult::Ok) << data.name << ", " << encoding.name;
             EXPECT_TRUE(d.output == expected) << data.name << ", " << encoding.name;
             if (options.resetAt == 4096 && length == data.bytes.size()) {
                 EXPECT_GE(stream.resets, data.minimumResets) << data.name << ", " << encoding.name;
@@ -202,20 +203,23 @@ TEST(LzwEncode, RefusesWhatCannotBeWritten) {
         const char* name;
         std::vector<uint8_t> input;
         LzwEncodeOptions options;
-        int result;
+        LzwEncodeResult result;
     } cases[] = {
-        {"empty input", {}, {}, lzwEncodeEmpty},
+        {"empty input", {}, {}, LzwEncodeResult::Empty},
         {"input past the output limit",
          std::vector<uint8_t>(lzwMaxOutput + 1, 'a'),
          {},
-         lzwEncodeInputTooLong},
-        {"stream past the input limit", lzwtest::randomBytes(40000, 5), {}, lzwEncodeStreamTooLong},
-        {"reset too early", small, resettingAt(259), lzwEncodeBadOptions},
-        {"reset past the last slot", small, resettingAt(4097), lzwEncodeBadOptions},
-        {"widen before the first code", small, widenedBefore({0}), lzwEncodeBadOptions},
-        {"widen past the end code", small, widenedBefore({4}), lzwEncodeBadOptions},
-        {"width past 32", small, past32Bits, lzwEncodeBadOptions},
-        {"widen far too early", small, widenedEarlyBy((1u << 30) + 1), lzwEncodeBadOptions},
+         LzwEncodeResult::InputTooLong},
+        {"stream past the input limit",
+         lzwtest::randomBytes(40000, 5),
+         {},
+         LzwEncodeResult::StreamTooLong},
+        {"reset too early", small, resettingAt(259), LzwEncodeResult::BadOptions},
+        {"reset past the last slot", small, resettingAt(4097), LzwEncodeResult::BadOptions},
+        {"widen before the first code", small, widenedBefore({0}), LzwEncodeResult::BadOptions},
+        {"widen past the end code", small, widenedBefore({4}), LzwEncodeResult::BadOptions},
+        {"width past 32", small, past32Bits, LzwEncodeResult::BadOptions},
+        {"widen far too early", small, widenedEarlyBy((1u << 30) + 1), LzwEncodeResult::BadOptions},
     };
     for (const auto& c : cases) {
         LzwStream stream;
@@ -227,7 +231,7 @@ TEST(LzwEncode, RefusesWhatCannotBeWritten) {
     LzwStream stream;
     ASSERT_EQ(
         lzwEncode(small.data(), small.size(), widenedBefore(std::vector<size_t>(23, 1)), stream),
-        lzwEncodeOk);
+        LzwEncodeResult::Ok);
     EXPECT_EQ(decodeBytes(stream.bytes).output, "abc");
 }
 
@@ -237,24 +241,43 @@ TEST(LzwEncode, StreamsPastThePlayersLimitsAreRefusedByTheDecoder) {
     const struct {
         const char* name;
         std::vector<uint8_t> input;
-        int result;
+        DecodeResult result;
     } cases[] = {
-        {"output at the limit", lzwtest::wordyBytes(lzwMaxOutput, 6), decodeOk},
-        {"output past the limit", lzwtest::wordyBytes(lzwMaxOutput + 1, 6), decodeCorrupt},
-        {"one byte past the limit", std::vector<uint8_t>(lzwMaxOutput + 1, 'a'), decodeCorrupt},
-        {"stream past the input limit", lzwtest::randomBytes(40000, 5), decodeCorrupt},
+        {"output at the limit", lzwtest::wordyBytes(lzwMaxOutput, 6), DecodeResult::Ok},
+        {"output past the limit", lzwtest::wordyBytes(lzwMaxOutput + 1, 6), DecodeResult::Corrupt},
+        {"one byte past the limit", std::vector<uint8_t>(lzwMaxOutput + 1, 'a'),
+         DecodeResult::Corrupt},
+        {"stream past the input limit", lzwtest::randomBytes(40000, 5), DecodeResult::Corrupt},
     };
     LzwEncodeOptions options;
     options.withinPlayerLimits = false;
     for (const auto& c : cases) {
         LzwStream stream;
-        ASSERT_EQ(lzwEncode(c.input.data(), c.input.size(), options, stream), lzwEncodeOk)
+        ASSERT_EQ(lzwEncode(c.input.data(), c.input.size(), options, stream), LzwEncodeResult::Ok)
             << c.name;
         lzwtest::Decoded d = decodeBytes(stream.bytes);
         EXPECT_EQ(d.result, c.result) << c.name;
-        if (c.result == decodeOk) {
+        if (c.result == DecodeResult::Ok) {
             EXPECT_TRUE(d.output == std::string(c.input.begin(), c.input.end())) << c.name;
         }
+    }
+}
+
+// The numbers are those the lzw-encode tool prints beside the texts.
+TEST(LzwEncode, ResultNumbersAndTexts) {
+    const struct {
+        LzwEncodeResult result;
+        int number;
+    } cases[] = {
+        {LzwEncodeResult::Ok, 0},
+        {LzwEncodeResult::Empty, -1},
+        {LzwEncodeResult::InputTooLong, -2},
+        {LzwEncodeResult::StreamTooLong, -3},
+        {LzwEncodeResult::BadOptions, -4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.result), c.number);
+        EXPECT_STRNE(lzwEncodeResultText(c.result), "") << c.number;
     }
 }
 

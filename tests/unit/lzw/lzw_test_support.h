@@ -45,7 +45,7 @@ inline std::vector<Code> nineBits(const std::vector<uint32_t>& values) {
 }
 
 struct Decoded {
-    int result = 0;
+    DecodeResult result = DecodeResult::Ok;
     std::string output;
     bool outputHeld = false; // the buffer handed back, whatever the result
 };

@@ -235,19 +235,19 @@ TEST(PeResources, StandInsReadBackWhatWasWritten) {
                      << "PE32+ " << shape.plus << " shape " << static_cast<int>(shape.rsrc));
         std::vector<uint8_t> player = makeStandIn(shape);
         std::vector<PeResource> resources;
-        ASSERT_EQ(readPeResources(player.data(), player.size(), resources), peOk);
+        ASSERT_EQ(readPeResources(player.data(), player.size(), resources), PeResult::Ok);
         ASSERT_EQ(resources.size(), shape.rsrc == Rsrc::none ? 0u : 1u);
         mergePeResources(resources, quizResources());
 
         std::vector<uint8_t> packed;
-        ASSERT_EQ(writePeResources(player.data(), player.size(), resources, packed), peOk);
+        ASSERT_EQ(writePeResources(player.data(), player.size(), resources, packed), PeResult::Ok);
         expectSoundHeaders(packed);
         // Everything before the resources is the player's, untouched.
         EXPECT_TRUE(std::equal(player.begin() + headersSize, player.begin() + headersSize + 0x400,
                                packed.begin() + headersSize));
 
         std::vector<PeResource> back;
-        ASSERT_EQ(readPeResources(packed.data(), packed.size(), back), peOk);
+        ASSERT_EQ(readPeResources(packed.data(), packed.size(), back), PeResult::Ok);
         ASSERT_EQ(back.size(), resources.size());
         for (const PeResource& expected : resources) {
             const PeResource* found = findResource(back, expected.type, expected.name.number);
@@ -262,7 +262,7 @@ TEST(PeResources, StandInsReadBackWhatWasWritten) {
 
         // Packing again replaces the quiz and changes nothing else.
         std::vector<uint8_t> again;
-        ASSERT_EQ(writePeResources(packed.data(), packed.size(), back, again), peOk);
+        ASSERT_EQ(writePeResources(packed.data(), packed.size(), back, again), PeResult::Ok);
         EXPECT_EQ(again, packed);
     }
 }
@@ -296,7 +296,7 @@ TEST(PeResources, DuplicatesAreRefused) {
     EXPECT_EQ(writePeResources(player.data(), player.size(),
                                {resource(named("IMG"), 401, {1}), resource(named("IMG"), 401, {2})},
                                packed),
-              peDuplicateResource);
+              PeResult::DuplicateResource);
     EXPECT_TRUE(packed.empty());
 }
 
@@ -308,11 +308,12 @@ TEST(PeResources, TruncatedFilesAreRefused) {
         for (size_t size = 0; size < player.size(); ++size) {
             std::vector<uint8_t> cut(player.begin(), player.begin() + static_cast<long>(size));
             std::vector<PeResource> resources;
-            int read = readPeResources(cut.data(), cut.size(), resources);
-            EXPECT_NE(read, peOk) << "size " << size;
+            PeResult read = readPeResources(cut.data(), cut.size(), resources);
+            EXPECT_NE(read, PeResult::Ok) << "size " << size;
             EXPECT_TRUE(resources.empty());
             std::vector<uint8_t> packed;
-            EXPECT_NE(writePeResources(cut.data(), cut.size(), quizResources(), packed), peOk);
+            EXPECT_NE(writePeResources(cut.data(), cut.size(), quizResources(), packed),
+                      PeResult::Ok);
             EXPECT_TRUE(packed.empty());
         }
     }
@@ -323,42 +324,45 @@ struct Damage {
     size_t at; // offset in the stand-in (PE32+, resources before relocations)
     uint32_t value;
     bool wide; // 32 bits, else 16
-    int expected;
+    PeResult expected;
 };
 
 TEST(PeResources, DamagedFilesAreRefused) {
     const size_t table = sectionTableAt(true);
     const size_t tree = headersSize + 0x400; // the resource section's bytes
     const Damage damages[] = {
-        {"no MZ", 0, 0x5A4E, false, peNotExecutable},
-        {"PE header past the end", 0x3C, 0x7FFFFFF0, true, peDamagedHeaders},
-        {"PE header at the very end", 0x3C, 0xC00 - 2, true, peDamagedHeaders},
-        {"no PE signature", peAt, 0x4550 + 1, false, peNotExecutable},
-        {"unknown optional header", optionalAt, 0x30B, false, peNotExecutable},
-        {"optional header too short", peAt + 20, 8, false, peDamagedHeaders},
-        {"optional header past the end", peAt + 20, 0xFFFF, false, peDamagedHeaders},
-        {"too many directories", optionalAt + 108, 1000, true, peDamagedHeaders},
-        {"too many sections", peAt + 6, 0xFFFF, false, peDamagedHeaders},
-        {"section data past the end", table + 40 + 20, 0x7FFFFE00, true, peDamagedHeaders},
-        {"section size past the end", table + 40 + 16, 0xFFFFFE00, true, peDamagedHeaders},
-        {"odd file alignment", optionalAt + 36, 0x300, true, peDamagedHeaders},
-        {"symbol table", peAt + 4 + 8, 0x100, true, peDamagedHeaders},
+        {"no MZ", 0, 0x5A4E, false, PeResult::NotExecutable},
+        {"PE header past the end", 0x3C, 0x7FFFFFF0, true, PeResult::DamagedHeaders},
+        {"PE header at the very end", 0x3C, 0xC00 - 2, true, PeResult::DamagedHeaders},
+        {"no PE signature", peAt, 0x4550 + 1, false, PeResult::NotExecutable},
+        {"unknown optional header", optionalAt, 0x30B, false, PeResult::NotExecutable},
+        {"optional header too short", peAt + 20, 8, false, PeResult::DamagedHeaders},
+        {"optional header past the end", peAt + 20, 0xFFFF, false, PeResult::DamagedHeaders},
+        {"too many directories", optionalAt + 108, 1000, true, PeResult::DamagedHeaders},
+        {"too many sections", peAt + 6, 0xFFFF, false, PeResult::DamagedHeaders},
+        {"section data past the end", table + 40 + 20, 0x7FFFFE00, true, PeResult::DamagedHeaders},
+        {"section size past the end", table + 40 + 16, 0xFFFFFE00, true, PeResult::DamagedHeaders},
+        {"odd file alignment", optionalAt + 36, 0x300, true, PeResult::DamagedHeaders},
+        {"symbol table", peAt + 4 + 8, 0x100, true, PeResult::DamagedHeaders},
         {"resources outside every section", directoriesAt(true) + 16, 0x9000, true,
-         peDamagedResources},
-        {"resource count past the section", tree + 14, 0xFFFF, false, peDamagedResources},
-        {"subdirectory past the section", tree + 20, 0x80000000u | 0x1F8, true, peDamagedResources},
-        {"subdirectory pointing back", tree + 24 + 20, 0x80000000u | 0, true, peDamagedResources},
+         PeResult::DamagedResources},
+        {"resource count past the section", tree + 14, 0xFFFF, false, PeResult::DamagedResources},
+        {"subdirectory past the section", tree + 20, 0x80000000u | 0x1F8, true,
+         PeResult::DamagedResources},
+        {"subdirectory pointing back", tree + 24 + 20, 0x80000000u | 0, true,
+         PeResult::DamagedResources},
         {"subdirectory pointing at itself", tree + 24 + 20, 0x80000000u | 24, true,
-         peDamagedResources},
-        {"data entry where a directory belongs", tree + 20, 24, true, peDamagedResources},
+         PeResult::DamagedResources},
+        {"data entry where a directory belongs", tree + 20, 24, true, PeResult::DamagedResources},
         {"directory where data belongs", tree + 48 + 20, 0x80000000u | 72, true,
-         peDamagedResources},
-        {"data entry past the section", tree + 48 + 20, 0x1FC, true, peDamagedResources},
-        {"data outside every section", tree + 72, 0x9000, true, peDamagedResources},
-        {"data running off its section", tree + 76, 0x200, true, peDamagedResources},
-        {"data size beyond the file", tree + 76, 0xFFFFFFFF, true, peDamagedResources},
-        {"name past the section", tree + 16, 0x80000000u | 0x1FF, true, peDamagedResources},
-        {"name running off the section", tree + 16, 0x80000000u | 88, true, peDamagedResources},
+         PeResult::DamagedResources},
+        {"data entry past the section", tree + 48 + 20, 0x1FC, true, PeResult::DamagedResources},
+        {"data outside every section", tree + 72, 0x9000, true, PeResult::DamagedResources},
+        {"data running off its section", tree + 76, 0x200, true, PeResult::DamagedResources},
+        {"data size beyond the file", tree + 76, 0xFFFFFFFF, true, PeResult::DamagedResources},
+        {"name past the section", tree + 16, 0x80000000u | 0x1FF, true, PeResult::DamagedResources},
+        {"name running off the section", tree + 16, 0x80000000u | 88, true,
+         PeResult::DamagedResources},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.what);
@@ -399,14 +403,14 @@ TEST(PeResources, RandomDamageIsHandled) {
                 file[at] = static_cast<uint8_t>(next());
             }
             std::vector<PeResource> resources;
-            if (readPeResources(file.data(), file.size(), resources) != peOk)
+            if (readPeResources(file.data(), file.size(), resources) != PeResult::Ok)
                 continue;
             mergePeResources(resources, quizResources());
             std::vector<uint8_t> packed;
-            if (writePeResources(file.data(), file.size(), resources, packed) != peOk)
+            if (writePeResources(file.data(), file.size(), resources, packed) != PeResult::Ok)
                 continue;
             std::vector<PeResource> back;
-            EXPECT_EQ(readPeResources(packed.data(), packed.size(), back), peOk) << round;
+            EXPECT_EQ(readPeResources(packed.data(), packed.size(), back), PeResult::Ok) << round;
         }
     }
 }
@@ -428,7 +432,7 @@ TEST(PeResources, SharedDirectoriesAreRefused) {
     }
     std::vector<uint8_t> file = makeStandIn({true, Rsrc::last, tree});
     std::vector<PeResource> resources;
-    EXPECT_EQ(readPeResources(file.data(), file.size(), resources), peDamagedResources);
+    EXPECT_EQ(readPeResources(file.data(), file.size(), resources), PeResult::DamagedResources);
 }
 
 TEST(PeResources, SignedOrFullHeadersAreNotRewritten) {
@@ -438,14 +442,34 @@ TEST(PeResources, SignedOrFullHeadersAreNotRewritten) {
     put32(signedFile, directoriesAt(false) + 4 * 8, 0xC00);
     put32(signedFile, directoriesAt(false) + 4 * 8 + 4, 8);
     EXPECT_EQ(writePeResources(signedFile.data(), signedFile.size(), quizResources(), packed),
-              peSigned);
+              PeResult::Signed);
     // No zeros left after the section table for another header.
     std::vector<uint8_t> full = file;
     for (size_t i = sectionTableAt(false) + 4 * 40; i < headersSize; ++i)
         full[i] = 0xEE;
     EXPECT_EQ(writePeResources(full.data(), full.size(), quizResources(), packed),
-              peNoRoomForSection);
+              PeResult::NoRoomForSection);
     EXPECT_TRUE(packed.empty());
+}
+
+TEST(PeResources, ResultNumbersAndTexts) {
+    const struct {
+        PeResult result;
+        int number;
+    } cases[] = {
+        {PeResult::Ok, 0},
+        {PeResult::NotExecutable, -1},
+        {PeResult::DamagedHeaders, -2},
+        {PeResult::DamagedResources, -3},
+        {PeResult::NoRoomForSection, -4},
+        {PeResult::TooLarge, -5},
+        {PeResult::Signed, -6},
+        {PeResult::DuplicateResource, -7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.result), c.number);
+        EXPECT_STRNE(peResultText(c.result), "") << c.number;
+    }
 }
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path) {
@@ -472,7 +496,7 @@ TEST_P(RealPlayer, PackedPlayerKeepsItsOwnResources) {
         GTEST_SKIP() << path << " not built";
     std::vector<uint8_t> player = readFile(path);
     std::vector<PeResource> resources;
-    ASSERT_EQ(readPeResources(player.data(), player.size(), resources), peOk);
+    ASSERT_EQ(readPeResources(player.data(), player.size(), resources), PeResult::Ok);
     const std::pair<uint16_t, uint16_t> own[] = {
         {5, 1001}, {5, 1002}, {12, 1003}, {14, 1004}, {14, 1005}};
     for (auto [type, id] : own)
@@ -481,10 +505,10 @@ TEST_P(RealPlayer, PackedPlayerKeepsItsOwnResources) {
     mergePeResources(resources, quizResources());
 
     std::vector<uint8_t> packed;
-    ASSERT_EQ(writePeResources(player.data(), player.size(), resources, packed), peOk);
+    ASSERT_EQ(writePeResources(player.data(), player.size(), resources, packed), PeResult::Ok);
     expectSoundHeaders(packed);
     std::vector<PeResource> back;
-    ASSERT_EQ(readPeResources(packed.data(), packed.size(), back), peOk);
+    ASSERT_EQ(readPeResources(packed.data(), packed.size(), back), PeResult::Ok);
     EXPECT_EQ(back.size(), ownCount + quizResources().size());
     for (const PeResource& expected : resources)
         EXPECT_EQ(findResource(back, expected.type, expected.name.number)->bytes, expected.bytes);
@@ -492,7 +516,7 @@ TEST_P(RealPlayer, PackedPlayerKeepsItsOwnResources) {
     // Every damaged prefix of the real file is refused too.
     for (size_t size = 0; size < player.size(); size += 997) {
         std::vector<PeResource> ignored;
-        EXPECT_NE(readPeResources(player.data(), size, ignored), peOk) << size;
+        EXPECT_NE(readPeResources(player.data(), size, ignored), PeResult::Ok) << size;
     }
 
 #ifndef _WIN32

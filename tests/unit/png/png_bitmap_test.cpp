@@ -356,7 +356,7 @@ TEST(PngBitmap, UnknownFilterTypesMakeNoBitmap) {
         PngDecoder decoder;
         ASSERT_TRUE(loadAndDecode(decoder, imageFile(c.header, storedZlib(c.raw))));
         EXPECT_EQ(pngMakeBitmap(decoder), nullptr);
-        EXPECT_EQ(decoder.error, pngErrorNone);
+        EXPECT_EQ(decoder.error, PngError::None);
         EXPECT_EQ(memory::liveBitmaps(), 0);
         pngFree(decoder);
     }
@@ -389,7 +389,7 @@ TEST(PngBitmap, EachCallMakesANewBitmapThatOutlivesTheDecoder) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(decoder.state, pngStateDecoded);
+    EXPECT_EQ(decoder.state, PngState::Decoded);
     pngFree(decoder);
     int width = 0, height = 0;
     ASSERT_TRUE(ui::bitmapSize(first, width, height));
@@ -431,10 +431,10 @@ TEST(PngBitmap, BitmapsTooLargeToAddressAreRefused) {
         decoder.height = c.height;
         decoder.colourType = c.colourType;
         decoder.bitDepth = c.bitDepth;
-        decoder.state = pngStateDecoded;
+        decoder.state = PngState::Decoded;
         decoder.raw = raw;
         EXPECT_EQ(pngMakeBitmap(decoder), nullptr);
-        EXPECT_EQ(decoder.error, pngErrorBitmap);
+        EXPECT_EQ(decoder.error, PngError::Bitmap);
         EXPECT_EQ(memory::liveBitmaps(), 0);
     }
 }

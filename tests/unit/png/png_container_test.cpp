@@ -22,7 +22,7 @@ Bytes withChunks(const std::vector<Bytes>& extra, const Header& h = {}) {
 struct LoadCase {
     const char* what;
     Bytes file;
-    uint32_t error; // 0: loads
+    PngError error; // None: loads
 };
 
 TEST(PngLoad, RefusesWhatIsNotATakenPng) {
@@ -50,41 +50,41 @@ TEST(PngLoad, RefusesWhatIsNotATakenPng) {
     Bytes headerCutShort = pngFile({chunk("IHDR", {}, 0)});
 
     const LoadCase cases[] = {
-        {"15 bytes", Bytes(good.begin(), good.begin() + 15), pngErrorNotPng},
-        {"signature and nothing readable", sixteen, pngErrorNotPng},
-        {"wrong signature", badSignature, pngErrorNotPng},
-        {"first chunk not the header", pngFile({chunk("IDAT", onePixel)}), pngErrorNotPng},
-        {"width 0", imageFile(zeroWidth, onePixel), pngErrorNotPng},
-        {"height 0", imageFile(zeroHeight, onePixel), pngErrorNotPng},
-        {"header type iHDR", lowerCaseHeader, 0},
-        {"header bytes past the end", headerCutShort, pngErrorNotPng},
-        {"ancillary chunk abcd", withChunks({chunk("abcd", {1, 2, 3})}), 0},
-        {"unknown critical chunk ABCD", withChunks({chunk("ABCD", {})}), pngErrorUnsupported},
+        {"15 bytes", Bytes(good.begin(), good.begin() + 15), PngError::NotPng},
+        {"signature and nothing readable", sixteen, PngError::NotPng},
+        {"wrong signature", badSignature, PngError::NotPng},
+        {"first chunk not the header", pngFile({chunk("IDAT", onePixel)}), PngError::NotPng},
+        {"width 0", imageFile(zeroWidth, onePixel), PngError::NotPng},
+        {"height 0", imageFile(zeroHeight, onePixel), PngError::NotPng},
+        {"header type iHDR", lowerCaseHeader, PngError::None},
+        {"header bytes past the end", headerCutShort, PngError::NotPng},
+        {"ancillary chunk abcd", withChunks({chunk("abcd", {1, 2, 3})}), PngError::None},
+        {"unknown critical chunk ABCD", withChunks({chunk("ABCD", {})}), PngError::Unsupported},
         {"ABCD after IEND", withChunks({chunk("IEND", {}), chunk("ABCD", {})}),
-         pngErrorUnsupported},
-        {"second header", withChunks({chunk("IHDR", headerData({}))}), 0},
-        {"colour type 2 depth 4", imageFile(header(4, 2), onePixel), pngErrorUnsupported},
-        {"colour type 3 depth 16", imageFile(header(16, 3), onePixel), pngErrorUnsupported},
-        {"colour type 1", imageFile(header(8, 1), onePixel), pngErrorUnsupported},
-        {"colour type 5", imageFile(header(8, 5), onePixel), pngErrorUnsupported},
-        {"colour type 7", imageFile(header(8, 7), onePixel), pngErrorUnsupported},
-        {"grey depth 0", imageFile(header(0, 0), onePixel), pngErrorUnsupported},
-        {"grey depth 3", imageFile(header(3, 0), onePixel), pngErrorUnsupported},
-        {"grey depth 32", imageFile(header(32, 0), onePixel), pngErrorUnsupported},
-        {"truecolour alpha depth 4", imageFile(header(4, 6), onePixel), pngErrorUnsupported},
-        {"grey alpha depth 1", imageFile(header(1, 4), onePixel), pngErrorUnsupported},
-        {"interlace 2", imageFile(interlace2, onePixel), pngErrorUnsupported},
-        {"compression 1", imageFile(compression1, onePixel), pngErrorUnsupported},
-        {"filter method 1", imageFile(filter1, onePixel), pngErrorUnsupported},
+         PngError::Unsupported},
+        {"second header", withChunks({chunk("IHDR", headerData({}))}), PngError::None},
+        {"colour type 2 depth 4", imageFile(header(4, 2), onePixel), PngError::Unsupported},
+        {"colour type 3 depth 16", imageFile(header(16, 3), onePixel), PngError::Unsupported},
+        {"colour type 1", imageFile(header(8, 1), onePixel), PngError::Unsupported},
+        {"colour type 5", imageFile(header(8, 5), onePixel), PngError::Unsupported},
+        {"colour type 7", imageFile(header(8, 7), onePixel), PngError::Unsupported},
+        {"grey depth 0", imageFile(header(0, 0), onePixel), PngError::Unsupported},
+        {"grey depth 3", imageFile(header(3, 0), onePixel), PngError::Unsupported},
+        {"grey depth 32", imageFile(header(32, 0), onePixel), PngError::Unsupported},
+        {"truecolour alpha depth 4", imageFile(header(4, 6), onePixel), PngError::Unsupported},
+        {"grey alpha depth 1", imageFile(header(1, 4), onePixel), PngError::Unsupported},
+        {"interlace 2", imageFile(interlace2, onePixel), PngError::Unsupported},
+        {"compression 1", imageFile(compression1, onePixel), PngError::Unsupported},
+        {"filter method 1", imageFile(filter1, onePixel), PngError::Unsupported},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         PngDecoder decoder;
         pngInit(decoder);
-        EXPECT_EQ(pngLoadBytes(decoder, c.file.data(), c.file.size()), c.error == 0);
+        EXPECT_EQ(pngLoadBytes(decoder, c.file.data(), c.file.size()), c.error == PngError::None);
         EXPECT_EQ(decoder.error, c.error);
-        EXPECT_EQ(decoder.state, c.error == 0 ? pngStateParsed : pngStateEmpty);
-        EXPECT_EQ(decoder.source, c.error == 0 ? pngSourceBytes : pngSourceNone);
+        EXPECT_EQ(decoder.state, c.error == PngError::None ? PngState::Parsed : PngState::Empty);
+        EXPECT_EQ(decoder.source, c.error == PngError::None ? PngSource::Bytes : PngSource::None);
         pngFree(decoder);
     }
 }
@@ -158,7 +158,7 @@ TEST(PngLoad, ChunkLengthsPastTheEndEndTheWalk) {
         ASSERT_TRUE(pngLoadBytes(decoder, file.data(), file.size()));
         EXPECT_EQ(decoder.firstImageChunk, nullptr);
         EXPECT_FALSE(pngDecode(decoder));
-        EXPECT_EQ(decoder.error, pngErrorNotPng);
+        EXPECT_EQ(decoder.error, PngError::NotPng);
         pngFree(decoder);
     }
 }
@@ -171,7 +171,35 @@ TEST(PngLoad, AFileCutInsideAChunkEndsBeforeIt) {
     pngFree(decoder);
     pngInit(decoder);
     EXPECT_FALSE(pngLoadBytes(decoder, whole.data(), whole.size()));
-    EXPECT_EQ(decoder.error, pngErrorUnsupported);
+    EXPECT_EQ(decoder.error, PngError::Unsupported);
+}
+
+// The error numbers are those the png-decode tool prints; a zeroed record
+// is an empty decoder with no error and no source.
+TEST(PngDecoderState, CodeNumbersAndTexts) {
+    const struct {
+        PngError error;
+        uint32_t number;
+    } errors[] = {
+        {PngError::None, 0},
+        {PngError::NotEmpty, 0x1002},
+        {PngError::NotPng, 0x2000},
+        {PngError::Unsupported, 0x2001},
+        {PngError::WrongState, 0x2003},
+        {PngError::Bitmap, 0x2006},
+        {PngError::NoResource, 0x3001},
+        {PngError::ResourceUnreadable, 0x3002},
+    };
+    for (const auto& c : errors) {
+        EXPECT_EQ(static_cast<uint32_t>(c.error), c.number);
+        EXPECT_STRNE(pngErrorText(c.error), "") << c.number;
+    }
+    EXPECT_EQ(static_cast<uint32_t>(PngState::Empty), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(PngState::Parsed), 1u);
+    EXPECT_EQ(static_cast<uint32_t>(PngState::Decoded), 2u);
+    EXPECT_EQ(static_cast<uint32_t>(PngSource::None), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(PngSource::Resource), 1u);
+    EXPECT_EQ(static_cast<uint32_t>(PngSource::Bytes), 2u);
 }
 
 TEST(PngDecoderState, OperationsOutOfOrderAreRefused) {
@@ -179,25 +207,25 @@ TEST(PngDecoderState, OperationsOutOfOrderAreRefused) {
     PngDecoder decoder;
     pngInit(decoder);
     EXPECT_FALSE(pngDecode(decoder));
-    EXPECT_EQ(decoder.error, pngErrorWrongState);
+    EXPECT_EQ(decoder.error, PngError::WrongState);
     EXPECT_EQ(pngMakeBitmap(decoder), nullptr);
-    EXPECT_EQ(decoder.error, pngErrorWrongState);
+    EXPECT_EQ(decoder.error, PngError::WrongState);
 
     ASSERT_TRUE(pngLoadBytes(decoder, file.data(), file.size()));
     EXPECT_FALSE(pngLoadBytes(decoder, file.data(), file.size()));
-    EXPECT_EQ(decoder.error, pngErrorNotEmpty);
+    EXPECT_EQ(decoder.error, PngError::NotEmpty);
     EXPECT_EQ(pngMakeBitmap(decoder), nullptr);
-    EXPECT_EQ(decoder.error, pngErrorWrongState);
+    EXPECT_EQ(decoder.error, PngError::WrongState);
 
     ASSERT_TRUE(pngDecode(decoder));
-    EXPECT_EQ(decoder.state, pngStateDecoded);
-    EXPECT_EQ(decoder.error, pngErrorNone);
+    EXPECT_EQ(decoder.state, PngState::Decoded);
+    EXPECT_EQ(decoder.error, PngError::None);
     uint8_t* raw = decoder.raw;
     EXPECT_FALSE(pngDecode(decoder)); // would lose the buffer
-    EXPECT_EQ(decoder.error, pngErrorWrongState);
+    EXPECT_EQ(decoder.error, PngError::WrongState);
     EXPECT_EQ(decoder.raw, raw);
     EXPECT_FALSE(pngLoadBytes(decoder, file.data(), file.size()));
-    EXPECT_EQ(decoder.error, pngErrorNotEmpty);
+    EXPECT_EQ(decoder.error, PngError::NotEmpty);
 
     pngFree(decoder);
     static const PngDecoder empty{}; // static: its padding is zero too
@@ -213,11 +241,11 @@ TEST(PngDecoderState, AFailedLoadOrDecodeLeavesNothingBehind) {
     PngDecoder decoder;
     pngInit(decoder);
     EXPECT_FALSE(pngLoadBytes(decoder, bad.data(), bad.size()));
-    EXPECT_EQ(decoder.state, pngStateEmpty);
-    EXPECT_EQ(decoder.source, pngSourceNone);
+    EXPECT_EQ(decoder.state, PngState::Empty);
+    EXPECT_EQ(decoder.source, PngSource::None);
     ASSERT_TRUE(pngLoadBytes(decoder, noImage.data(), noImage.size())); // loads again
     EXPECT_FALSE(pngDecode(decoder));
-    EXPECT_EQ(decoder.state, pngStateParsed);
+    EXPECT_EQ(decoder.state, PngState::Parsed);
     EXPECT_EQ(decoder.raw, nullptr);
     pngFree(decoder);
     EXPECT_TRUE(loadAndDecode(decoder, good));
@@ -233,24 +261,24 @@ TEST(PngDecoderState, LoadsFromRawDataResources) {
     PngDecoder decoder;
     pngInit(decoder);
     EXPECT_FALSE(pngLoadResource(decoder, 402)); // only raw data resources hold PNGs
-    EXPECT_EQ(decoder.error, pngErrorNoResource);
+    EXPECT_EQ(decoder.error, PngError::NoResource);
     EXPECT_FALSE(pngLoadResource(decoder, 403));
-    EXPECT_EQ(decoder.error, pngErrorNoResource);
+    EXPECT_EQ(decoder.error, PngError::NoResource);
 
     ASSERT_TRUE(pngLoadResource(decoder, 401));
-    EXPECT_EQ(decoder.source, pngSourceResource);
-    EXPECT_EQ(decoder.state, pngStateParsed);
+    EXPECT_EQ(decoder.source, PngSource::Resource);
+    EXPECT_EQ(decoder.state, PngState::Parsed);
     EXPECT_FALSE(pngLoadResource(decoder, 401));
-    EXPECT_EQ(decoder.error, pngErrorNotEmpty);
+    EXPECT_EQ(decoder.error, PngError::NotEmpty);
     ASSERT_TRUE(pngDecode(decoder));
     EXPECT_EQ(decoder.raw[1], 0x80);
     pngFree(decoder);
-    EXPECT_EQ(decoder.source, pngSourceNone);
+    EXPECT_EQ(decoder.source, PngSource::None);
 
     installResource(resourceTypeRcData, 404, {137, 80, 78});
     EXPECT_FALSE(pngLoadResource(decoder, 404));
-    EXPECT_EQ(decoder.error, pngErrorNotPng);
-    EXPECT_EQ(decoder.source, pngSourceNone);
+    EXPECT_EQ(decoder.error, PngError::NotPng);
+    EXPECT_EQ(decoder.source, PngSource::None);
     clearResources();
 }
 
@@ -259,9 +287,9 @@ TEST(PngDecoderState, EmptyBytesCannotBeLoaded) {
     pngInit(decoder);
     const uint8_t byte = 0;
     EXPECT_FALSE(pngLoadBytes(decoder, &byte, 0));
-    EXPECT_EQ(decoder.error, pngErrorResourceUnreadable);
+    EXPECT_EQ(decoder.error, PngError::ResourceUnreadable);
     EXPECT_FALSE(pngLoadBytes(decoder, nullptr, 0));
-    EXPECT_EQ(decoder.error, pngErrorResourceUnreadable);
+    EXPECT_EQ(decoder.error, PngError::ResourceUnreadable);
 }
 
 PngDecoder parsedHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType,
@@ -272,7 +300,7 @@ PngDecoder parsedHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t 
     decoder.bitDepth = depth;
     decoder.colourType = colourType;
     decoder.interlace = interlace;
-    decoder.state = pngStateParsed;
+    decoder.state = PngState::Parsed;
     return decoder;
 }
 
@@ -330,9 +358,9 @@ TEST(PngRawSize, SizesBeyond32BitsAreRefusedBeforeAnyAllocation) {
         EXPECT_EQ(pngRawSize(decoder, size), c.fits);
         if (!c.fits) {
             EXPECT_FALSE(pngDecode(decoder));
-            EXPECT_EQ(decoder.error, pngErrorUnsupported);
+            EXPECT_EQ(decoder.error, PngError::Unsupported);
             EXPECT_EQ(decoder.raw, nullptr);
-            EXPECT_EQ(decoder.state, pngStateParsed);
+            EXPECT_EQ(decoder.state, PngState::Parsed);
         }
     }
 }

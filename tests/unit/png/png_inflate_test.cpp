@@ -34,19 +34,19 @@ Bytes splitImage(const Header& h, const Bytes& zlib, const std::vector<size_t>& 
 
 struct Inflated {
     bool ok;
-    uint32_t error;
+    PngError error;
     Bytes raw;
 };
 
 Inflated inflateFile(const Bytes& file) {
     PngDecoder decoder;
-    Inflated result{loadAndDecode(decoder, file), 0, {}};
+    Inflated result{loadAndDecode(decoder, file), PngError::None, {}};
     result.error = decoder.error;
     if (decoder.raw != nullptr)
         result.raw.assign(decoder.raw, decoder.raw + decoder.rawSize);
     if (!result.ok) {
         EXPECT_EQ(decoder.raw, nullptr);
-        EXPECT_NE(decoder.state, pngStateDecoded);
+        EXPECT_NE(decoder.state, PngState::Decoded);
     }
     pngFree(decoder);
     return result;
@@ -125,7 +125,7 @@ TEST(PngInflate, AStoredStreamDecodesToItsBytesHoweverTheChunksSplitIt) {
         SCOPED_TRACE(testing::PrintToString(cuts));
         const Inflated result = inflateFile(splitImage(rawOfSize(40), zlib, cuts));
         ASSERT_TRUE(result.ok);
-        EXPECT_EQ(result.error, pngErrorNone);
+        EXPECT_EQ(result.error, PngError::None);
         EXPECT_EQ(result.raw, data);
     }
 }
@@ -437,7 +437,7 @@ TEST(PngInflate, CorruptStreamsFail) {
         SCOPED_TRACE(c.what);
         const Inflated result = inflateRaw(c.rawSize, c.zlib);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.error, pngErrorNotPng);
+        EXPECT_EQ(result.error, PngError::NotPng);
     }
 }
 
@@ -453,7 +453,7 @@ TEST(PngInflate, WithoutImageDataTheStreamIsEmpty) {
     for (const Bytes& file : files) {
         const Inflated result = inflateFile(file);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.error, pngErrorNotPng);
+        EXPECT_EQ(result.error, PngError::NotPng);
     }
 }
 

@@ -31,7 +31,7 @@ constexpr Reference references[] = {
 };
 
 // Decodes as the player does and returns the bitmap's pixels as RGB(A).
-bool decodePixels(const Bytes& file, ui::BitmapInfo& info, Bytes& pixels, uint32_t& error) {
+bool decodePixels(const Bytes& file, ui::BitmapInfo& info, Bytes& pixels, PngError& error) {
     PngDecoder decoder;
     pngInit(decoder);
     bool ok = pngLoadBytes(decoder, file.data(), file.size()) && pngDecode(decoder);
@@ -53,8 +53,8 @@ TEST(PngSuite, EveryValidFileGivesTheSamePixelsAsAnIndependentDecoder) {
         ASSERT_FALSE(file.empty());
         ui::BitmapInfo info;
         Bytes pixels;
-        uint32_t error = 0;
-        ASSERT_TRUE(decodePixels(file, info, pixels, error)) << "error " << error;
+        PngError error = PngError::None;
+        ASSERT_TRUE(decodePixels(file, info, pixels, error)) << pngErrorText(error);
         EXPECT_EQ(info.width, reference.width);
         EXPECT_EQ(-info.height, reference.height);
         EXPECT_EQ(info.bitsPerPixel == 32 ? 4 : 3, reference.channels);
@@ -67,23 +67,23 @@ enum class Stage { Load, Decode };
 struct BrokenCase {
     const char* name;
     Stage stage;
-    uint32_t error;
+    PngError error;
 };
 
 TEST(PngSuite, BrokenFilesAreRefusedWithTheirError) {
     const BrokenCase cases[] = {
-        {"xc1n0g08", Stage::Load, pngErrorUnsupported}, // colour type 1
-        {"xc9n2c08", Stage::Load, pngErrorUnsupported}, // colour type 9
-        {"xcrn0g04", Stage::Load, pngErrorNotPng},      // signature damaged by CR conversion
-        {"xlfn0g04", Stage::Load, pngErrorNotPng},      // by LF conversion
-        {"xs1n0g01", Stage::Load, pngErrorNotPng},      // signature bytes
-        {"xs2n0g01", Stage::Load, pngErrorNotPng},
-        {"xs4n0g01", Stage::Load, pngErrorNotPng},
-        {"xs7n0g01", Stage::Load, pngErrorNotPng},
-        {"xd0n2c08", Stage::Load, pngErrorUnsupported}, // bit depth 0
-        {"xd3n2c08", Stage::Load, pngErrorUnsupported}, // bit depth 3
-        {"xd9n2c08", Stage::Load, pngErrorUnsupported}, // bit depth 99
-        {"xdtn0g01", Stage::Decode, pngErrorNotPng},    // no IDAT chunk
+        {"xc1n0g08", Stage::Load, PngError::Unsupported}, // colour type 1
+        {"xc9n2c08", Stage::Load, PngError::Unsupported}, // colour type 9
+        {"xcrn0g04", Stage::Load, PngError::NotPng},      // signature damaged by CR conversion
+        {"xlfn0g04", Stage::Load, PngError::NotPng},      // by LF conversion
+        {"xs1n0g01", Stage::Load, PngError::NotPng},      // signature bytes
+        {"xs2n0g01", Stage::Load, PngError::NotPng},
+        {"xs4n0g01", Stage::Load, PngError::NotPng},
+        {"xs7n0g01", Stage::Load, PngError::NotPng},
+        {"xd0n2c08", Stage::Load, PngError::Unsupported}, // bit depth 0
+        {"xd3n2c08", Stage::Load, PngError::Unsupported}, // bit depth 3
+        {"xd9n2c08", Stage::Load, PngError::Unsupported}, // bit depth 99
+        {"xdtn0g01", Stage::Decode, PngError::NotPng},    // no IDAT chunk
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +108,7 @@ TEST(PngSuite, DamagedChecksumsAreNotNoticed) {
         SCOPED_TRACE(pair[0]);
         ui::BitmapInfo damagedInfo, intactInfo;
         Bytes damaged, intact;
-        uint32_t error = 0;
+        PngError error = PngError::None;
         ASSERT_TRUE(decodePixels(readFile(suitePath(pair[0])), damagedInfo, damaged, error));
         ASSERT_TRUE(decodePixels(readFile(suitePath(pair[1])), intactInfo, intact, error));
         EXPECT_EQ(damaged, intact);
@@ -124,29 +124,29 @@ void expectDefinedOutcome(const Bytes& file) {
     PngDecoder decoder;
     pngInit(decoder);
     if (!pngLoadBytes(decoder, file.data(), file.size())) {
-        EXPECT_TRUE(decoder.error == pngErrorNotPng || decoder.error == pngErrorUnsupported ||
-                    (file.empty() && decoder.error == pngErrorResourceUnreadable))
-            << decoder.error;
-        EXPECT_EQ(decoder.state, pngStateEmpty);
+        EXPECT_TRUE(decoder.error == PngError::NotPng || decoder.error == PngError::Unsupported ||
+                    (file.empty() && decoder.error == PngError::ResourceUnreadable))
+            << pngErrorText(decoder.error);
+        EXPECT_EQ(decoder.state, PngState::Empty);
         pngFree(decoder);
         return;
     }
     if (!pngDecode(decoder)) {
-        EXPECT_TRUE(decoder.error == pngErrorNotPng || decoder.error == pngErrorUnsupported)
-            << decoder.error;
+        EXPECT_TRUE(decoder.error == PngError::NotPng || decoder.error == PngError::Unsupported)
+            << pngErrorText(decoder.error);
         EXPECT_EQ(decoder.raw, nullptr);
-        EXPECT_EQ(decoder.state, pngStateParsed);
+        EXPECT_EQ(decoder.state, PngState::Parsed);
         pngFree(decoder);
         return;
     }
-    EXPECT_EQ(decoder.error, pngErrorNone);
+    EXPECT_EQ(decoder.error, PngError::None);
     // A changed size byte can ask for gigabytes of rows; those are decoded
     // (the buffer is taken lazily) but not turned into pixels here.
     if (decoder.rawSize <= maxPixelBytes) {
         ui::BitmapHandle bitmap = pngMakeBitmap(decoder);
         // A row with an unknown filter type.
         if (bitmap == nullptr) {
-            EXPECT_EQ(decoder.error, pngErrorNone);
+            EXPECT_EQ(decoder.error, PngError::None);
         }
         ui::deleteBitmap(bitmap);
     }

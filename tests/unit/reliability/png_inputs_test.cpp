@@ -17,14 +17,14 @@ using namespace pngtest;
 
 namespace {
 
-// How far a file gets, and the error it is refused with (0: none).
+// How far a file gets, and the error it is refused with (None: none).
 enum class Reaches { nothing, loaded, decoded, bitmap };
 
 struct FileCase {
     std::string name;
     Bytes file;
     Reaches reaches;
-    uint32_t error;
+    PngError error;
     int firstPixel = -1; // the first byte of the bitmap, when one is made; -1: not checked
 };
 
@@ -94,51 +94,51 @@ TEST(HostilePngFiles, StopWhereTheirFaultIsWithTheirError) {
     widestRgba.colourType = 6;
 
     const std::vector<FileCase> cases = {
-        {"a whole image", whole, Reaches::bitmap, pngErrorNone, 0x80},
+        {"a whole image", whole, Reaches::bitmap, PngError::None, 0x80},
         // Chunk lengths near 2^32: the chunk would end past the file (or
         // wrap around the address space); the walk takes it as absent.
         {"image data of length 2^32 - 1", fileOf(grey(1, 1), {chunk("IDAT", stream, 0xFFFFFFFFll)}),
-         Reaches::loaded, pngErrorNotPng},
+         Reaches::loaded, PngError::NotPng},
         {"image data of length 2^32 - 12",
          fileOf(grey(1, 1), {chunk("IDAT", stream, 0xFFFFFFF4ll)}), Reaches::loaded,
-         pngErrorNotPng},
+         PngError::NotPng},
         // The header's data is read where it stands, but its chunk too must
         // lie within the file.
         {"header of length 2^32 - 1",
          pngFile({chunk("IHDR", headerData(grey(1, 1)), 0xFFFFFFFFll), chunk("IDAT", stream)}),
-         Reaches::nothing, pngErrorNotPng},
+         Reaches::nothing, PngError::NotPng},
         // The continuation of the stream claims more than the file holds:
         // the stream ends with the first chunk and reads on as zeros.
         {"second image chunk of length 2^32 - 12",
          fileOf(grey(1, 1), {chunk("IDAT", streamHead), chunk("IDAT", streamTail, 0xFFFFFFF4ll)}),
-         Reaches::bitmap, pngErrorNone, 0},
+         Reaches::bitmap, PngError::None, 0},
         {"second image chunk of length 2^31",
          fileOf(grey(1, 1), {chunk("IDAT", streamHead), chunk("IDAT", streamTail, 0x80000000ll)}),
-         Reaches::bitmap, pngErrorNone, 0},
+         Reaches::bitmap, PngError::None, 0},
         // Widths and heights whose filtered data would not fit 32 bits are
         // refused before any allocation.
         {"65536 x 65536 grey", fileOf(grey(65536, 65536), {chunk("IDAT", stream)}), Reaches::loaded,
-         pngErrorUnsupported},
+         PngError::Unsupported},
         {"2^32 - 1 squared, 64-bit pixels", fileOf(widestRgba, {chunk("IDAT", stream)}),
-         Reaches::loaded, pngErrorUnsupported},
+         Reaches::loaded, PngError::Unsupported},
         {"interlaced, every pass fitting but not their sum",
-         fileOf(interlacedHuge, {chunk("IDAT", stream)}), Reaches::loaded, pngErrorUnsupported},
+         fileOf(interlacedHuge, {chunk("IDAT", stream)}), Reaches::loaded, PngError::Unsupported},
         // Image data that ends early: what is missing reads as zeros.
         {"stream ending inside its stored block",
          fileOf(grey(1, 1), {chunk("IDAT", Bytes(stream.begin(), stream.begin() + 8))}),
-         Reaches::bitmap, pngErrorNone, 0},
+         Reaches::bitmap, PngError::None, 0},
         {"stream ending after its zlib header",
          fileOf(grey(1, 1), {chunk("IDAT", Bytes(stream.begin(), stream.begin() + 2))}),
-         Reaches::loaded, pngErrorNotPng},
+         Reaches::loaded, PngError::NotPng},
         {"file cut inside the image chunk: no image data", cutAt(whole, whole.size() - 12 - 5),
-         Reaches::loaded, pngErrorNotPng},
+         Reaches::loaded, PngError::NotPng},
         // Image data that runs past the raw buffer fails the decode.
         {"stored block one byte longer than the image",
          fileOf(grey(1, 1), {chunk("IDAT", storedZlib({0, 0x80, 0x81}))}), Reaches::loaded,
-         pngErrorNotPng},
+         PngError::NotPng},
         {"stored block of 65535 bytes for one pixel",
          fileOf(grey(1, 1), {chunk("IDAT", storedZlib(Bytes(65535, 1)))}), Reaches::loaded,
-         pngErrorNotPng},
+         PngError::NotPng},
     };
     for (const FileCase& c : cases)
         expectCase(c);

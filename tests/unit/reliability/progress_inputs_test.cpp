@@ -46,7 +46,7 @@ protected:
         overrideModuleFileName("C:\\Jeux\\Quiz");
     }
     void TearDown() override {
-        failReplaceStepForTesting(replaceStepNone);
+        failReplaceStepForTesting(ReplaceStep::None);
         overrideModuleFileName(nullptr);
         fs::current_path(previous);
         std::error_code error;
@@ -196,17 +196,32 @@ TEST_F(ProgressInputs, AnInterruptedSaveKeepsThePreviousAnswers) {
     saveProgress(pane.state);
     ASSERT_EQ(readFile("Quiz.txt"), AnswerPane::fileOf('a'));
     pane.type('b');
-    for (int step : {replaceStepCreate, replaceStepWrite, replaceStepFlush, replaceStepRename}) {
-        SCOPED_TRACE(step);
+    for (ReplaceStep step :
+         {ReplaceStep::Create, ReplaceStep::Write, ReplaceStep::Flush, ReplaceStep::Rename}) {
+        SCOPED_TRACE(replaceStepText(step));
         failReplaceStepForTesting(step);
         saveProgress(pane.state);
         EXPECT_EQ(readFile("Quiz.txt"), AnswerPane::fileOf('a'));
         EXPECT_EQ(namesIn(directory), std::vector<std::string>{"Quiz.txt"});
     }
-    failReplaceStepForTesting(replaceStepNone);
+    failReplaceStepForTesting(ReplaceStep::None);
     saveProgress(pane.state);
     EXPECT_EQ(readFile("Quiz.txt"), AnswerPane::fileOf('b'));
     EXPECT_EQ(namesIn(directory), std::vector<std::string>{"Quiz.txt"});
+}
+
+TEST(ReplaceStep, NumbersAndTexts) {
+    const struct {
+        ReplaceStep step;
+        int number;
+    } cases[] = {
+        {ReplaceStep::None, 0},  {ReplaceStep::Create, 1}, {ReplaceStep::Write, 2},
+        {ReplaceStep::Flush, 3}, {ReplaceStep::Rename, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.step), c.number);
+        EXPECT_STRNE(replaceStepText(c.step), "") << c.number;
+    }
 }
 
 #ifndef _WIN32

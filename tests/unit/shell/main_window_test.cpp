@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, ClosingSavesWhileTheAnswerEditsStillExistThenEndsTheLoop)
 TEST_F(MainWindowTest, AFailedSaveIsToldAndClosingAsksWhetherToLoseTheAnswers) {
     start(quizOf(QuizMode::List, 2));
     ui::setText(control(4001), "la mer");
-    failReplaceStepForTesting(replaceStepCreate);
+    failReplaceStepForTesting(ReplaceStep::Create);
     const std::string failure = "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"
                                 "es dans Quiz.txt.";
 
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, AFailedSaveIsToldAndClosingAsksWhetherToLoseTheAnswers) {
     EXPECT_EQ(memory::pendingEvents(), 0) << "no quit was posted";
 
     // Once the save works again, closing saves and asks nothing.
-    failReplaceStepForTesting(replaceStepNone);
+    failReplaceStepForTesting(ReplaceStep::None);
     ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
     EXPECT_EQ(memory::messages().size(), 3u);
     EXPECT_FALSE(memory::isLive(pane()));
@@ -160,9 +160,9 @@ TEST_F(MainWindowTest, AFailedSaveIsToldAndClosingAsksWhetherToLoseTheAnswers) {
 
 TEST_F(MainWindowTest, YesClosesWithoutSaving) {
     start(quizOf(QuizMode::List, 1));
-    failReplaceStepForTesting(replaceStepRename);
+    failReplaceStepForTesting(ReplaceStep::Rename);
     ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
-    failReplaceStepForTesting(replaceStepNone);
+    failReplaceStepForTesting(ReplaceStep::None);
     ASSERT_EQ(memory::messages().size(), 1u);
     EXPECT_TRUE(memory::messages()[0].yesNo);
     EXPECT_FALSE(memory::isLive(pane())) << "Yes, the default answer here, closes";

@@ -137,7 +137,7 @@ TEST_F(QuestionPaneTest, RevealModeFiveShowsTheWordCountOfTheFirstAnswer) {
     for (int i = 0; i < 4; ++i)
         source.questions[i].answer1 = answers[i];
     QuizPackages unused;
-    if (packQuiz(source, false, unused) != packOk)
+    if (packQuiz(source, false, unused) != PackResult::Ok)
         GTEST_SKIP() << "the packer refuses an empty answer";
     start(source);
     for (int j = 1; j <= 4; ++j) {

@@ -3,8 +3,8 @@
 // receives the progress file.
 #pragma once
 
-#include "content/link_block.h"
 #include "authoring/package_writer.h"
+#include "content/link_block.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"
@@ -41,7 +41,7 @@ protected:
             shutDownPlayer(player);
         overrideLinkBlock(nullptr);
         overrideModuleFileName(nullptr);
-        failReplaceStepForTesting(replaceStepNone);
+        failReplaceStepForTesting(ReplaceStep::None);
         clearResources();
         std::error_code ignored;
         std::filesystem::current_path(previous, ignored);
@@ -88,7 +88,7 @@ protected:
     }
 
     void start(const QuizSource& source) {
-        ASSERT_EQ(packQuiz(source, false, packages), packOk);
+        ASSERT_EQ(packQuiz(source, false, packages), PackResult::Ok);
         installResource("PATCH", 104, packages.quizRecord);
         installResource("PATCH", 105, packages.codeList);
         overrideLinkBlock(packages.linkBlock);
