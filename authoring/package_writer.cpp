@@ -19,7 +19,6 @@ constexpr int maxFooterLength = footerTextCapacity - 1;
 
 constexpr const char* noSecondAnswer = "-";
 
-
 constexpr const char* lineEnd = "\r\n";
 
 // Tries with one early widen code at a different place, when a scrambled

@@ -17,8 +17,7 @@
 
 namespace {
 
-template <typename Value>
-struct NamedValue {
+template <typename Value> struct NamedValue {
     const char* name;
     Value value;
 };

@@ -2,9 +2,9 @@
 // mode, each an 800 × 600 picture (one in four a PNG, the others JPEG),
 // built whole on the in-memory windowing backend, against the floor of
 // decoding and fitting the same 96 pictures alone.
+#include "authoring/package_writer.h"
 #include "bench/bench_memory.h"
 #include "content/link_block.h"
-#include "authoring/package_writer.h"
 #include "media/picture.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"

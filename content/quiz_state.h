@@ -84,7 +84,7 @@ struct QuizState {
     int32_t answersPerQuestion = 0;
     char codes[maxQuestions][textCapacity] = {}; // entry n - 1: the code for score n
     RevealMode revealMode = RevealMode::None;
-    ui::FontHandle answerFont = nullptr;         // made by the question pane
+    ui::FontHandle answerFont = nullptr; // made by the question pane
     ui::FontHandle scoreFont = nullptr;
     ui::FontHandle titleFont = nullptr;
     int32_t commentsRevealed = 0;

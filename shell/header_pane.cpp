@@ -71,8 +71,8 @@ void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
                100, 1);
     addControl(pane, ui::ControlKind::Static, headerLeftSeparatorId, "", ui::style::border, 100, 0,
                1, 50);
-    addControl(pane, ui::ControlKind::Static, headerRightSeparatorId, "", ui::style::border, 730,
-               0, 1, 50);
+    addControl(pane, ui::ControlKind::Static, headerRightSeparatorId, "", ui::style::border, 730, 0,
+               1, 50);
 
     headerBrush = ui::createSolidBrush(headerColour);
 }

@@ -72,9 +72,8 @@ ui::WindowHandle addAnswerEdit(ui::WindowHandle pane, PaneBuild& build, const Qu
                                int id, int x, int y, int width) {
     char line[answerFieldLimit + 1];
     readProgressLine(build.progress, line);
-    ui::WindowHandle edit =
-        addControl(pane, ui::ControlKind::Edit, id, line, answerEditStyle, x, y, width,
-                   answerLineHeight);
+    ui::WindowHandle edit = addControl(pane, ui::ControlKind::Edit, id, line, answerEditStyle, x, y,
+                                       width, answerLineHeight);
     ui::setFont(edit, quiz.answerFont, false);
     ui::setEditLimit(edit, answerFieldLimit);
     return edit;
@@ -90,8 +89,8 @@ void buildListBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, in
     int y = build.rowTop;
     char number[16];
     std::snprintf(number, sizeof number, "%d.", question);
-    addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, question), number, ui::style::staticRight, 26,
-               y + 2, 19, 17);
+    addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, question), number,
+               ui::style::staticRight, 26, y + 2, 19, 17);
     ui::WindowHandle label =
         addControl(pane, ui::ControlKind::Static, questionLabelId, entry ? entry->questionText : "",
                    resultLabelStyle, 50, y, 550, 20);
@@ -196,30 +195,29 @@ void addCommentLine(ui::WindowHandle pane, const QuizState& quiz, const GridBloc
 
 // One answer: the edit over its result, both as wide as the block's
 // answer area.
-void addOneAnswer(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz,
-                  const GridBlock& block, int left, int width) {
+void addOneAnswer(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, const GridBlock& block,
+                  int left, int width) {
     int id = answerEditId(quiz, block.question, 1);
     ui::WindowHandle edit = addAnswerEdit(pane, build, quiz, id, left, block.answerTop, width);
-    ui::WindowHandle result =
-        addControl(pane, ui::ControlKind::Static, resultLabelId(id), feedback::unanswered,
-                   resultLabelStyle, left, block.answerTop + answerLineStep, width,
-                   answerLineHeight);
+    ui::WindowHandle result = addControl(pane, ui::ControlKind::Static, resultLabelId(id),
+                                         feedback::unanswered, resultLabelStyle, left,
+                                         block.answerTop + answerLineStep, width, answerLineHeight);
     judgeNewEdit(quiz, pane, edit);
     ui::setFocus(result);
 }
 
 // Two answer lines, each an edit with its result at its right.
-void addTwoAnswers(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz,
-                   const GridBlock& block, int left, int width) {
+void addTwoAnswers(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, const GridBlock& block,
+                   int left, int width) {
     for (int k = 1; k <= 2; ++k) {
         int id = answerEditId(quiz, block.question, k);
         int top = block.answerTop + answerLineStep * (k - 1);
-        ui::WindowHandle edit = addAnswerEdit(pane, build, quiz, id, left, top,
-                                              width - twoAnswerResultWidth + 1);
-        ui::WindowHandle result = addControl(
-            pane, ui::ControlKind::Static, resultLabelId(id), feedback::unanswered,
-            resultLabelStyle, left + width - twoAnswerResultWidth, top, twoAnswerResultWidth,
-            answerLineHeight);
+        ui::WindowHandle edit =
+            addAnswerEdit(pane, build, quiz, id, left, top, width - twoAnswerResultWidth + 1);
+        ui::WindowHandle result =
+            addControl(pane, ui::ControlKind::Static, resultLabelId(id), feedback::unanswered,
+                       resultLabelStyle, left + width - twoAnswerResultWidth, top,
+                       twoAnswerResultWidth, answerLineHeight);
         ui::setFont(result, ui::stockGuiFont(), true);
         // A question without a second answer: that edit holds "-", is
         // judged right, and is out of sight.
@@ -236,12 +234,12 @@ void addClipButtons(ui::WindowHandle pane, const GridBlock& block) {
     constexpr uint32_t style =
         ui::style::tabStop | ui::style::buttonIcon | ui::style::buttonDefPush;
     ui::WindowHandle play =
-        addControl(pane, ui::ControlKind::Button, playButtonId(block.question), "", style,
-                   block.x0, block.answerTop, clipButtonSize, clipButtonSize);
+        addControl(pane, ui::ControlKind::Button, playButtonId(block.question), "", style, block.x0,
+                   block.answerTop, clipButtonSize, clipButtonSize);
     ui::setButtonIcon(play, playIconId);
     ui::WindowHandle stop =
-        addControl(pane, ui::ControlKind::Button, stopButtonId(block.question), "", style,
-                   block.x0, block.answerTop + clipButtonSize, clipButtonSize, clipButtonSize - 1);
+        addControl(pane, ui::ControlKind::Button, stopButtonId(block.question), "", style, block.x0,
+                   block.answerTop + clipButtonSize, clipButtonSize, clipButtonSize - 1);
     ui::setButtonIcon(stop, stopIconId);
 }
 
@@ -363,7 +361,8 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
         reply.brush = quiz.backgroundBrush;
         return 1;
     }
-    if (id >= resultLabelId(answerEditOfField(1)) && id <= resultLabelId(answerEditOfField(edits))) {
+    if (id >= resultLabelId(answerEditOfField(1)) &&
+        id <= resultLabelId(answerEditOfField(edits))) {
         char text[textCapacity];
         ui::getText(control, text, sizeof text);
         if (std::strcmp(text, feedback::unanswered) == 0)

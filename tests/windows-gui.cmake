@@ -4,7 +4,6 @@
 # builds (`make windows`); each architecture has a Wine prefix of its own
 # kind under this build folder, made by the first test that needs it, and
 # its tests take turns on it.
-option(ZORBE_WINE_TESTS "Run the Windows builds' unit tests under Wine" OFF)
 if(NOT ZORBE_WINE_TESTS)
     return()
 endif()
@@ -20,7 +19,7 @@ endif()
 set(skip_win64 "")
 foreach(arch win32 win64)
     set(prefix ${CMAKE_BINARY_DIR}/wine-gui-${arch})
-    set(programs ${CMAKE_SOURCE_DIR}/build/${arch})
+    set(programs ${ZORBE_${arch}_BUILD})
     add_gui_test(wine.${arch}.gui.sample_quiz 300 wine_main_window.sh ${programs}/zorbe.exe
                  ${prefix} ${arch} "Nom du zorbe" expect-message)
     add_gui_test(wine.${arch}.unit_win32 300 wine_run.sh ${prefix} ${arch}

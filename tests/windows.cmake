@@ -1,6 +1,5 @@
 # The Windows builds' unit tests, run under Wine. `make test` builds them
 # first (presets mingw-i686 and mingw-x86_64) and turns these tests on.
-option(ZORBE_WINE_TESTS "Run the Windows builds' unit tests under Wine" OFF)
 if(NOT ZORBE_WINE_TESTS)
     return()
 endif()
@@ -13,7 +12,7 @@ set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 
 foreach(area ${ZORBE_UNIT_TARGETS})
     foreach(arch win32 win64)
-        set(exe ${CMAKE_SOURCE_DIR}/build/${arch}/tests/${area}.exe)
+        set(exe ${ZORBE_${arch}_BUILD}/tests/${area}.exe)
         add_test(NAME wine.${arch}.${area}
             COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all
                     wine ${exe} --gtest_brief=1)

@@ -17,7 +17,8 @@
 
 namespace {
 
-const std::string loadUsage = std::string() +
+const std::string loadUsage =
+    std::string() +
     "usage: zorbe-tool load --link-block FILE [--quiz-record FILE] [--code-list FILE]\n"
     "\n"
     "Runs the player's content loader on stored packages and prints the loaded\n"
@@ -26,9 +27,11 @@ const std::string loadUsage = std::string() +
     "\n"
     "  --link-block FILE   the link block as stored in the player: at most 70\n"
     "                      bytes, a shorter file is completed with zero bytes\n"
-    "  --quiz-record FILE  the " + packageResourceType + " " + std::to_string(quizRecordId) +
+    "  --quiz-record FILE  the " +
+    packageResourceType + " " + std::to_string(quizRecordId) +
     " resource; absent: the player has none\n"
-    "  --code-list FILE    the " + packageResourceType + " " + std::to_string(codeListId) +
+    "  --code-list FILE    the " +
+    packageResourceType + " " + std::to_string(codeListId) +
     " resource; absent: the player has none\n"
     "\n"
     "An empty file stands for a resource of size 0.\n";
@@ -64,7 +67,8 @@ int commandLoad(int argc, char** argv) {
             target = &codesPath;
         if (!target || i + 1 >= argc) {
             std::fprintf(stderr, "zorbe-tool load: %s '%s'\n\n%s",
-                         target ? "missing file after" : "unknown argument", argv[i], loadUsage.c_str());
+                         target ? "missing file after" : "unknown argument", argv[i],
+                         loadUsage.c_str());
             return 2;
         }
         *target = argv[++i];

@@ -44,7 +44,8 @@ bool wantsHelp(int argc, char** argv) {
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "zorbe-tool: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "zorbe-tool: cannot open %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
     in.seekg(0, std::ios::end);
@@ -66,9 +67,11 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
 bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out)
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     if (!out || !out.flush()) {
-        std::fprintf(stderr, "zorbe-tool: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "zorbe-tool: cannot write %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
     return true;

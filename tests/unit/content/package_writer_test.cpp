@@ -105,9 +105,13 @@ TEST(CheckQuizSource, RefusesWhatCannotBeStoredFaithfully) {
         {"comment without a comment reveal mode",
          [](QuizSource& s) { s.revealMode = RevealMode::Picture; },
          {"question[1].comment", "question[3].comment"}},
-        {"quiz mode out of range", [](QuizSource& s) { s.quizMode = static_cast<QuizMode>(4); }, {"mode"}},
+        {"quiz mode out of range",
+         [](QuizSource& s) { s.quizMode = static_cast<QuizMode>(4); },
+         {"mode"}},
         {"answers out of range", [](QuizSource& s) { s.answersPerQuestion = 3; }, {"answers"}},
-        {"reveal mode out of range", [](QuizSource& s) { s.revealMode = static_cast<RevealMode>(6); }, {"reveal"}},
+        {"reveal mode out of range",
+         [](QuizSource& s) { s.revealMode = static_cast<RevealMode>(6); },
+         {"reveal"}},
     };
     for (const auto& c : cases) {
         QuizSource source = baseSource();
@@ -151,7 +155,9 @@ TEST(CheckQuizSource, WarnsAboutAnswersThatAreHardToGetRight) {
              s.questions[1].answer1 = "\xC9T\xC9";
          },
          {"question[1].answer1", "question[2].answer1", "question[2].answer1"}},
-        {"list quiz with two answers", [](QuizSource& s) { s.quizMode = QuizMode::List; }, {"answers"}},
+        {"list quiz with two answers",
+         [](QuizSource& s) { s.quizMode = QuizMode::List; },
+         {"answers"}},
     };
     for (const auto& c : cases) {
         QuizSource source = baseSource();

@@ -67,15 +67,13 @@ TEST_F(PicturePaneTest, SolvingShowsTheAnswerPictureInTheRevealModesThatHaveOne)
         bool commentShown;
     };
     const Case cases[] = {
-        {RevealMode::None, true, red, false},
-        {RevealMode::Picture, true, blue, false},
-        {RevealMode::Comment, true, red, true},
-        {RevealMode::CommentAndPicture, true, blue, true},
+        {RevealMode::None, true, red, false},     {RevealMode::Picture, true, blue, false},
+        {RevealMode::Comment, true, red, true},   {RevealMode::CommentAndPicture, true, blue, true},
         {RevealMode::Picture, false, red, false}, // no answer picture: the picture stays
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "reveal " << static_cast<int>(c.reveal) << " answer picture " << c.withAnswerPicture);
+        SCOPED_TRACE(testing::Message() << "reveal " << static_cast<int>(c.reveal)
+                                        << " answer picture " << c.withAnswerPicture);
         TearDown();
         SetUp();
         installResource("IMG", 401, solidBmp(40, 30, red));

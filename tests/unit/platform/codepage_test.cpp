@@ -13,11 +13,17 @@ TEST(Codepage, RoundTripsEveryMappedCharacter) {
     const CodepageCase cases[] = {
         {"", ""},
         {"abc", "abc"},
-        {"Donn\xC3\xA9" "es indisponibles", "Donn\xE9" "es indisponibles"},
-        {"c\xC5\x93ur", "c\x9Cur"},           // œ
-        {"\xE2\x82\xAC", "\x80"},             // €
-        {"\xC3\xBF", "\xFF"},                 // ÿ
-        {"y a de l'id\xC3\xA9" "e", "y a de l'id\xE9" "e"},
+        {"Donn\xC3\xA9"
+         "es indisponibles",
+         "Donn\xE9"
+         "es indisponibles"},
+        {"c\xC5\x93ur", "c\x9Cur"}, // œ
+        {"\xE2\x82\xAC", "\x80"},   // €
+        {"\xC3\xBF", "\xFF"},       // ÿ
+        {"y a de l'id\xC3\xA9"
+         "e",
+         "y a de l'id\xE9"
+         "e"},
     };
     for (const auto& c : cases) {
         std::string ansi;

@@ -4,10 +4,10 @@
 // (records cut after decoding, 97 questions, texts longer than their
 // fields, a footer without its separator, line feeds in codes) are not
 // repeated here.
+#include "authoring/lzw_encoder.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/lzw.h"
-#include "authoring/lzw_encoder.h"
 #include "content/quiz_state.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"

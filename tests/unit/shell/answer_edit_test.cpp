@@ -131,19 +131,21 @@ TEST_P(TabViewTest, EveryReachedFieldAndItsLabelShowAndAShownFieldNeverScrolls) 
     EXPECT_EQ(edits, 2 * fields) << "every field is reached both ways";
 }
 
-INSTANTIATE_TEST_SUITE_P(Quizzes, TabViewTest,
-                         ::testing::Values(TabCase{"list of texts", QuizMode::List, 40, 1, RevealMode::None, 300},
-                                           TabCase{"pictures with comments", QuizMode::Pictures, 30, 1, RevealMode::Comment, 400},
-                                           TabCase{"pictures, two answers each", QuizMode::Pictures, 30, 2, RevealMode::None, 400},
-                                           TabCase{"blocks taller than the pane", QuizMode::Pictures, 12, 1, RevealMode::Comment, 200},
-                                           TabCase{"video clips", QuizMode::Video, 12, 1, RevealMode::None, 300}),
-                         [](const ::testing::TestParamInfo<TabCase>& param) {
-                             std::string name = param.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Quizzes, TabViewTest,
+    ::testing::Values(
+        TabCase{"list of texts", QuizMode::List, 40, 1, RevealMode::None, 300},
+        TabCase{"pictures with comments", QuizMode::Pictures, 30, 1, RevealMode::Comment, 400},
+        TabCase{"pictures, two answers each", QuizMode::Pictures, 30, 2, RevealMode::None, 400},
+        TabCase{"blocks taller than the pane", QuizMode::Pictures, 12, 1, RevealMode::Comment, 200},
+        TabCase{"video clips", QuizMode::Video, 12, 1, RevealMode::None, 300}),
+    [](const ::testing::TestParamInfo<TabCase>& param) {
+        std::string name = param.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
 
 TEST_F(AnswerEditTest, TabShowsTheReachedBlockFromItsPicture) {
     for (int j = 1; j <= 12; ++j)
