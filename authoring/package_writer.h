@@ -104,8 +104,8 @@ inline const char* linkBlockSearchText(LinkBlockSearch result) {
     case LinkBlockSearch::Ambiguous: return "the link block marker occurs more than once";
     case LinkBlockSearch::Cut: return "the link block is cut short";
     case LinkBlockSearch::WindowsProgram:
-        return "a Windows player: its quiz lives in resources of the executable, which this "
-               "tool does not read or write yet";
+        return "a Windows player: its quiz lives in the executable's resources, not after "
+               "the program";
     }
     return "link block search failed";
 }
