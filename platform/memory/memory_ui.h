@@ -11,14 +11,6 @@
 
 namespace memory {
 
-// Frame of a top-level window (outer minus client), as a classic desktop
-// draws it, and the width of a scroll bar.
-constexpr int frameLeft = 8;
-constexpr int frameTop = 31;
-constexpr int frameRight = 8;
-constexpr int frameBottom = 8;
-constexpr int scrollBarSize = 17;
-
 struct MessageRecord {
     std::string text;
     std::string caption;
