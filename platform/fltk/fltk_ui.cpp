@@ -1060,18 +1060,12 @@ int runMessageWindow(const char* text, const char* caption, MessageIcon icon,
 
 namespace ui {
 
-bool registerWindowClass(const char* className, Procedure procedure) {
-    heapWindows::addClass(className, procedure);
-    return true;
-}
-
 WindowHandle createMainWindow(const char* className, const char* caption, int width, int height) {
-    Procedure procedure = nullptr;
-    if (!heapWindows::findClass(className, procedure))
-        return nullptr;
     prepareFonts();
+    Window* w = heapWindows::newMainWindow(className);
+    if (w == nullptr)
+        return nullptr;
     Fl_Group::current(nullptr);
-    Window* w = heapWindows::newWindow(WindowKind::Main, nullptr, procedure);
     auto* frame = new Frame(width - frameLeft - frameRight, height - frameTop - frameBottom, "");
     frame->end();
     frame->user_data(w);

@@ -19,6 +19,7 @@ struct PostedEvent {
 
 struct Tree {
     std::map<std::string, Procedure> classes;
+    bool failRegistration = false;
     std::set<Window*> windows;
     std::vector<Window*> topLevel;
     std::deque<PostedEvent> posted;
@@ -85,16 +86,15 @@ const std::vector<Window*>& topLevel() {
     return tree().topLevel;
 }
 
-void addClass(const char* className, Procedure procedure) {
-    tree().classes[className] = procedure;
-}
-
-bool findClass(const char* className, Procedure& procedure) {
+Window* newMainWindow(const char* className) {
     auto found = tree().classes.find(className);
     if (found == tree().classes.end())
-        return false;
-    procedure = found->second;
-    return true;
+        return nullptr;
+    return newWindow(WindowKind::Main, nullptr, found->second);
+}
+
+void failNextRegistration() {
+    tree().failRegistration = true;
 }
 
 void recordFocus(Window* window) {
@@ -177,6 +177,15 @@ void reset() {
 namespace ui {
 
 using heapWindows::isLive;
+
+bool registerWindowClass(const char* className, Procedure procedure) {
+    if (tree().failRegistration) {
+        tree().failRegistration = false;
+        return false;
+    }
+    tree().classes[className] = procedure;
+    return true;
+}
 
 WindowHandle findControl(WindowHandle parent, int id) {
     if (!isLive(parent))

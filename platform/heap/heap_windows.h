@@ -70,9 +70,11 @@ void destroy(ui::Window* window);
 // The windows without a parent, oldest first.
 const std::vector<ui::Window*>& topLevel();
 
-void addClass(const char* className, ui::Procedure procedure);
-// False when no class of that name was registered.
-bool findClass(const char* className, ui::Procedure& procedure);
+// A new top-level window of the registered class, with its procedure;
+// null when no class of that name was registered.
+ui::Window* newMainWindow(const char* className);
+// Makes the next registerWindowClass fail (tests).
+void failNextRegistration();
 
 // Where the focus is now, as the backend learns it.
 void recordFocus(ui::Window* window);

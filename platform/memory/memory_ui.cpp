@@ -7,7 +7,6 @@
 #include "platform/memory/memory_clip.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <set>
 
@@ -45,7 +44,6 @@ struct MemoryDesktop {
     std::set<Font*> fonts;
     std::vector<memory::MessageRecord> messages;
     std::vector<std::string> links;
-    bool failRegistration = false;
     Rect desktop{0, 0, 1280, 1024};
     bool answerYes = true;   // what askYesNo answers
     long topStacking = 0;    // above every window made
@@ -143,20 +141,10 @@ void bringToTop(Window* w) {
 
 namespace ui {
 
-bool registerWindowClass(const char* className, Procedure procedure) {
-    if (desk().failRegistration) {
-        desk().failRegistration = false;
-        return false;
-    }
-    heapWindows::addClass(className, procedure);
-    return true;
-}
-
 WindowHandle createMainWindow(const char* className, const char* caption, int width, int height) {
-    Procedure procedure = nullptr;
-    if (!heapWindows::findClass(className, procedure))
+    Window* w = heapWindows::newMainWindow(className);
+    if (w == nullptr)
         return nullptr;
-    Window* w = heapWindows::newWindow(WindowKind::Main, nullptr, procedure);
     w->text = caption;
     w->part->width = width;
     w->part->height = height;
@@ -424,7 +412,7 @@ int liveBitmaps() {
     return heapBitmaps::liveCount();
 }
 void failNextRegistration() {
-    desk().failRegistration = true;
+    heapWindows::failNextRegistration();
 }
 void failNextBitmap() {
     heapBitmaps::failNext();

@@ -1,6 +1,8 @@
 // The in-memory windowing backend: windows are records, events are calls,
 // and nothing is drawn. Tests drive the whole shell through it and read back
 // what a person would see: texts, places, styles, fonts and visibility.
+// Top-level windows have the frame, and scrolling panes the scroll bars, of
+// platform/heap/heap_windows.h.
 #pragma once
 
 #include "platform/ui.h"
