@@ -420,10 +420,6 @@ void failNextBitmap() {
 void setDesktop(const ui::Rect& desktop) {
     desk().desktop = desktop;
 }
-int pendingEvents() {
-    return heapWindows::pendingEvents();
-}
-
 std::vector<ui::Event> postedTo(ui::WindowHandle window) {
     return heapWindows::postedTo(window);
 }

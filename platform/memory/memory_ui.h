@@ -41,10 +41,9 @@ void failNextRegistration();
 void failNextBitmap();
 void setDesktop(const ui::Rect& desktop);
 
-// Posted events not yet dispatched, and dispatching them (as the message
+// The posted events not yet dispatched that are addressed to window (a
+// quit is addressed to none: null), and dispatching them (as the message
 // loop would) until none is left or a quit arrives. Returns the number run.
-int pendingEvents();
-// The posted events not yet dispatched that are addressed to window.
 std::vector<ui::Event> postedTo(ui::WindowHandle window);
 int dispatchPosted();
 

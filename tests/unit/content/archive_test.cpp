@@ -1,6 +1,8 @@
 #include "platform/archive.h"
 #include "platform/resources.h"
 
+#include "tests/unit/code_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -205,18 +207,13 @@ TEST(Archive, SurvivesEveryTruncationAndEveryFlippedByte) {
 }
 
 TEST(Archive, StatusNumbersAndTexts) {
-    const struct {
-        ArchiveStatus status;
-        int number;
-    } cases[] = {
-        {ArchiveStatus::Found, 0},
-        {ArchiveStatus::Absent, 1},
-        {ArchiveStatus::Damaged, 2},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(static_cast<int>(c.status), c.number);
-        EXPECT_STRNE(archiveStatusText(c.status), "") << c.number;
-    }
+    expectCodeNumbers<ArchiveStatus>(
+        {
+            {ArchiveStatus::Found, 0},
+            {ArchiveStatus::Absent, 1},
+            {ArchiveStatus::Damaged, 2},
+        },
+        archiveStatusText);
 }
 
 #ifndef _WIN32

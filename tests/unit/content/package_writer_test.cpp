@@ -8,6 +8,8 @@
 
 #include "content_test_support.h"
 
+#include "tests/unit/code_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -359,32 +361,24 @@ TEST(FindLinkBlock, FindsTheBlockByItsMarkerOnce) {
 }
 
 TEST(PackResults, NumbersAndTexts) {
-    const struct {
-        PackResult result;
-        int number;
-    } packs[] = {
-        {PackResult::Ok, 0},
-        {PackResult::InvalidSource, -1},
-        {PackResult::LinkBlockTooLong, -2},
-        {PackResult::RecordTooLong, -3},
-        {PackResult::EncodingFailed, -4},
-    };
-    for (const auto& c : packs) {
-        EXPECT_EQ(static_cast<int>(c.result), c.number);
-        EXPECT_STRNE(packResultText(c.result), "") << c.number;
-    }
-    const struct {
-        LinkBlockSearch result;
-        int number;
-    } searches[] = {
-        {LinkBlockSearch::Found, 0},           {LinkBlockSearch::Missing, -1},
-        {LinkBlockSearch::Ambiguous, -2},      {LinkBlockSearch::Cut, -3},
-        {LinkBlockSearch::WindowsProgram, -4},
-    };
-    for (const auto& c : searches) {
-        EXPECT_EQ(static_cast<int>(c.result), c.number);
-        EXPECT_STRNE(linkBlockSearchText(c.result), "") << c.number;
-    }
+    expectCodeNumbers<PackResult>(
+        {
+            {PackResult::Ok, 0},
+            {PackResult::InvalidSource, -1},
+            {PackResult::LinkBlockTooLong, -2},
+            {PackResult::RecordTooLong, -3},
+            {PackResult::EncodingFailed, -4},
+        },
+        packResultText);
+    expectCodeNumbers<LinkBlockSearch>(
+        {
+            {LinkBlockSearch::Found, 0},
+            {LinkBlockSearch::Missing, -1},
+            {LinkBlockSearch::Ambiguous, -2},
+            {LinkBlockSearch::Cut, -3},
+            {LinkBlockSearch::WindowsProgram, -4},
+        },
+        linkBlockSearchText);
 }
 
 } // namespace

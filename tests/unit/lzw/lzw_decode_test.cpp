@@ -5,6 +5,8 @@
 #include "content/lzw.h"
 #include "platform/memory/memory_ui.h"
 
+#include "tests/unit/code_numbers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -325,32 +327,26 @@ TEST_F(LzwDecodeMemory, ReportsEachFailedAllocation) {
 // The numbers are those the lzw-decode tool prints and the test hook is
 // called with; every code has a text of its own.
 TEST(LzwDecode, ResultAndAllocationNumbersAndTexts) {
-    const struct {
-        DecodeResult result;
-        int number;
-    } results[] = {
-        {DecodeResult::Ok, 0},
-        {DecodeResult::OutOfMemory, -4},
-        {DecodeResult::TooShort, -5},
-        {DecodeResult::Corrupt, -7},
-    };
-    for (const auto& c : results) {
-        EXPECT_EQ(static_cast<int>(c.result), c.number);
-        EXPECT_STRNE(decodeResultText(c.result), "") << c.number;
-    }
-    const struct {
-        LzwAllocation allocation;
-        int number;
-    } allocations[] = {
-        {LzwAllocation::None, 0},           {LzwAllocation::Input, 1},
-        {LzwAllocation::Scratch, 2},        {LzwAllocation::Dictionary, 3},
-        {LzwAllocation::PreviousString, 4}, {LzwAllocation::Output, 5},
-        {LzwAllocation::FirstEntry, 6},     {lzwEntryAllocation(7), 13},
-    };
-    for (const auto& c : allocations) {
-        EXPECT_EQ(static_cast<int>(c.allocation), c.number);
-        EXPECT_STRNE(lzwAllocationText(c.allocation), "") << c.number;
-    }
+    expectCodeNumbers<DecodeResult>(
+        {
+            {DecodeResult::Ok, 0},
+            {DecodeResult::OutOfMemory, -4},
+            {DecodeResult::TooShort, -5},
+            {DecodeResult::Corrupt, -7},
+        },
+        decodeResultText);
+    expectCodeNumbers<LzwAllocation>(
+        {
+            {LzwAllocation::None, 0},
+            {LzwAllocation::Input, 1},
+            {LzwAllocation::Scratch, 2},
+            {LzwAllocation::Dictionary, 3},
+            {LzwAllocation::PreviousString, 4},
+            {LzwAllocation::Output, 5},
+            {LzwAllocation::FirstEntry, 6},
+            {lzwEntryAllocation(7), 13},
+        },
+        lzwAllocationText);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "authoring/lzw_encoder.h"
 #include "content/lzw.h"
 
+#include "tests/unit/code_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,20 +267,15 @@ TEST(LzwEncode, StreamsPastThePlayersLimitsAreRefusedByTheDecoder) {
 
 // The numbers are those the lzw-encode tool prints beside the texts.
 TEST(LzwEncode, ResultNumbersAndTexts) {
-    const struct {
-        LzwEncodeResult result;
-        int number;
-    } cases[] = {
-        {LzwEncodeResult::Ok, 0},
-        {LzwEncodeResult::Empty, -1},
-        {LzwEncodeResult::InputTooLong, -2},
-        {LzwEncodeResult::StreamTooLong, -3},
-        {LzwEncodeResult::BadOptions, -4},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(static_cast<int>(c.result), c.number);
-        EXPECT_STRNE(lzwEncodeResultText(c.result), "") << c.number;
-    }
+    expectCodeNumbers<LzwEncodeResult>(
+        {
+            {LzwEncodeResult::Ok, 0},
+            {LzwEncodeResult::Empty, -1},
+            {LzwEncodeResult::InputTooLong, -2},
+            {LzwEncodeResult::StreamTooLong, -3},
+            {LzwEncodeResult::BadOptions, -4},
+        },
+        lzwEncodeResultText);
 }
 
 } // namespace

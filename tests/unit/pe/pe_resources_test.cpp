@@ -3,6 +3,8 @@
 // Windows builds are present.
 #include "authoring/pe_resources.h"
 
+#include "tests/unit/code_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -453,23 +455,18 @@ TEST(PeResources, SignedOrFullHeadersAreNotRewritten) {
 }
 
 TEST(PeResources, ResultNumbersAndTexts) {
-    const struct {
-        PeResult result;
-        int number;
-    } cases[] = {
-        {PeResult::Ok, 0},
-        {PeResult::NotExecutable, -1},
-        {PeResult::DamagedHeaders, -2},
-        {PeResult::DamagedResources, -3},
-        {PeResult::NoRoomForSection, -4},
-        {PeResult::TooLarge, -5},
-        {PeResult::Signed, -6},
-        {PeResult::DuplicateResource, -7},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(static_cast<int>(c.result), c.number);
-        EXPECT_STRNE(peResultText(c.result), "") << c.number;
-    }
+    expectCodeNumbers<PeResult>(
+        {
+            {PeResult::Ok, 0},
+            {PeResult::NotExecutable, -1},
+            {PeResult::DamagedHeaders, -2},
+            {PeResult::DamagedResources, -3},
+            {PeResult::NoRoomForSection, -4},
+            {PeResult::TooLarge, -5},
+            {PeResult::Signed, -6},
+            {PeResult::DuplicateResource, -7},
+        },
+        peResultText);
 }
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path) {

@@ -4,6 +4,8 @@
 #include "platform/resources.h"
 #include "tests/unit/png/png_test_support.h"
 
+#include "tests/unit/code_numbers.h"
+
 #include <gtest/gtest.h>
 
 using namespace pngtest;
@@ -177,23 +179,18 @@ TEST(PngLoad, AFileCutInsideAChunkEndsBeforeIt) {
 // The error numbers are those the png-decode tool prints; a zeroed record
 // is an empty decoder with no error and no source.
 TEST(PngDecoderState, CodeNumbersAndTexts) {
-    const struct {
-        PngError error;
-        uint32_t number;
-    } errors[] = {
-        {PngError::None, 0},
-        {PngError::NotEmpty, 0x1002},
-        {PngError::NotPng, 0x2000},
-        {PngError::Unsupported, 0x2001},
-        {PngError::WrongState, 0x2003},
-        {PngError::Bitmap, 0x2006},
-        {PngError::NoResource, 0x3001},
-        {PngError::ResourceUnreadable, 0x3002},
-    };
-    for (const auto& c : errors) {
-        EXPECT_EQ(static_cast<uint32_t>(c.error), c.number);
-        EXPECT_STRNE(pngErrorText(c.error), "") << c.number;
-    }
+    expectCodeNumbers<PngError>(
+        {
+            {PngError::None, 0},
+            {PngError::NotEmpty, 0x1002},
+            {PngError::NotPng, 0x2000},
+            {PngError::Unsupported, 0x2001},
+            {PngError::WrongState, 0x2003},
+            {PngError::Bitmap, 0x2006},
+            {PngError::NoResource, 0x3001},
+            {PngError::ResourceUnreadable, 0x3002},
+        },
+        pngErrorText);
     EXPECT_EQ(static_cast<uint32_t>(PngState::Empty), 0u);
     EXPECT_EQ(static_cast<uint32_t>(PngState::Parsed), 1u);
     EXPECT_EQ(static_cast<uint32_t>(PngState::Decoded), 2u);

@@ -8,6 +8,8 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/system.h"
 
+#include "tests/unit/code_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -211,17 +213,15 @@ TEST_F(ProgressInputs, AnInterruptedSaveKeepsThePreviousAnswers) {
 }
 
 TEST(ReplaceStep, NumbersAndTexts) {
-    const struct {
-        ReplaceStep step;
-        int number;
-    } cases[] = {
-        {ReplaceStep::None, 0},  {ReplaceStep::Create, 1}, {ReplaceStep::Write, 2},
-        {ReplaceStep::Flush, 3}, {ReplaceStep::Rename, 4},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(static_cast<int>(c.step), c.number);
-        EXPECT_STRNE(replaceStepText(c.step), "") << c.number;
-    }
+    expectCodeNumbers<ReplaceStep>(
+        {
+            {ReplaceStep::None, 0},
+            {ReplaceStep::Create, 1},
+            {ReplaceStep::Write, 2},
+            {ReplaceStep::Flush, 3},
+            {ReplaceStep::Rename, 4},
+        },
+        replaceStepText);
 }
 
 #ifndef _WIN32

@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, AFailedSaveIsToldAndClosingAsksWhetherToLoseTheAnswers) {
     EXPECT_TRUE(asked.yesNo);
     ASSERT_TRUE(memory::isLive(pane()));
     EXPECT_EQ(textOf(4001), "la mer");
-    EXPECT_EQ(memory::pendingEvents(), 0) << "no quit was posted";
+    EXPECT_TRUE(memory::postedTo(nullptr).empty()) << "no quit was posted";
 
     // Once the save works again, closing saves and asks nothing.
     failReplaceStepForTesting(ReplaceStep::None);
