@@ -11,10 +11,11 @@
 constexpr int pictureBoxSize = 260;
 
 // The identifiers of a quiz's controls (resources/identifiers.h), by its
-// layout. The list numbers every question 2000; the grids 2000 + j.
+// layout. The list gives every question numberLabelBase; the grids
+// gridNumberLabelId(j).
 int numberLabelId(const QuizState& quiz, int question);
-// The list has one edit per question: 4000 + j. The grids have A a
-// question: 4000 + A(j - 1) + k.
+// The list has one edit per question, answerEditOf(1, j, 1); the grids have
+// A a question, answerEditOf(A, j, k).
 int answerEditId(const QuizState& quiz, int question, int answer);
 // The question an answer edit belongs to, from 1.
 int questionOfAnswerEdit(const QuizState& quiz, int editId);
