@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -481,6 +482,13 @@ bool escapeForParser(const std::string& text, std::string& safe, UnsafeCharacter
 
 bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& source,
                     std::vector<QuizMediaFile>& media) {
+    // A folder or a device would be read as a stream that fails or never ends.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        report.error(0, "TOML", "not a file");
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string safe;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 using namespace systemPart;
@@ -73,6 +74,15 @@ void sweepTemporaries(const std::string& folder) {
 
 ReplaceStep systemPart::failingStep() {
     return failingReplaceStep;
+}
+
+bool systemPart::makeRoom(std::vector<uint8_t>& bytes, size_t size) {
+    try {
+        bytes.resize(size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 size_t systemPart::bytesBeforeFailure(size_t size) {

@@ -116,8 +116,7 @@ bool readPlainFile(const char* path, size_t limit, std::vector<uint8_t>& bytes) 
     struct stat status;
     bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
                 static_cast<unsigned long long>(status.st_size) <= limit;
-    if (read)
-        bytes.resize(static_cast<size_t>(status.st_size));
+    read = read && makeRoom(bytes, static_cast<size_t>(status.st_size));
     size_t done = 0;
     while (read && done < bytes.size()) {
         ssize_t got = ::read(file, bytes.data() + done, bytes.size() - done);

@@ -120,7 +120,7 @@ bool readPlainFile(const char* path, size_t limit, std::vector<uint8_t>& bytes) 
     bool read = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
                 static_cast<unsigned long long>(size.QuadPart) <= limit;
     if (read) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
+        read = makeRoom(bytes, static_cast<size_t>(size.QuadPart));
         size_t done = 0;
         while (read && done < bytes.size()) {
             DWORD got = 0;

@@ -81,8 +81,13 @@ void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::p
         if (path.is_relative())
             path = base / path;
         std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (!std::filesystem::exists(status)) {
             report.error(file.line, file.field, "no such file: " + path.string());
+            continue;
+        }
+        if (!std::filesystem::is_regular_file(status)) {
+            report.error(file.line, file.field, "not a file: " + path.string());
             continue;
         }
         std::vector<unsigned char> bytes;

@@ -1,10 +1,12 @@
 // zorbe-tool: authoring and inspection of Zorbe players from the command line.
 #include "tools/tool.h"
 
-#include <cerrno>
+#include "platform/system.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 
 namespace {
 
@@ -42,22 +44,25 @@ bool wantsHelp(int argc, char** argv) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "zorbe-tool: cannot open %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+    bytes.clear();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        std::fprintf(stderr, "zorbe-tool: no such file: %s\n", path.c_str());
         return false;
     }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        std::fprintf(stderr, "zorbe-tool: cannot read %s\n", path.c_str());
+    // A folder or a device has no size to read up to, and a pipe may never end.
+    if (!std::filesystem::is_regular_file(status)) {
+        std::fprintf(stderr, "zorbe-tool: not a file: %s\n", path.c_str());
         return false;
     }
-    bytes.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size) {
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > maxInputSize) {
+        std::fprintf(stderr, "zorbe-tool: %s is larger than the %zu bytes a command reads\n",
+                     path.c_str(), maxInputSize);
+        return false;
+    }
+    if (!readFileContents(path.c_str(), maxInputSize, bytes)) {
         std::fprintf(stderr, "zorbe-tool: cannot read %s\n", path.c_str());
         return false;
     }
@@ -65,13 +70,10 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
 }
 
 bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    if (!out || !out.flush()) {
-        std::fprintf(stderr, "zorbe-tool: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+    // A new file takes the old one's place only once it is whole: a full
+    // disk or a killed tool leaves the old file, or none, never half of one.
+    if (!replaceFileContents(path.c_str(), bytes.data(), bytes.size())) {
+        std::fprintf(stderr, "zorbe-tool: cannot write %s\n", path.c_str());
         return false;
     }
     return true;

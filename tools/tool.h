@@ -1,6 +1,7 @@
 // zorbe-tool's commands and the small helpers they share.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@ int commandPack(int argc, char** argv);
 int commandJudge(int argc, char** argv);
 int commandPngDecode(int argc, char** argv);
 
-// Whole-file helpers; false (with errno-style message on stderr) on failure.
+// Whole-file helpers; false, with a message on stderr, on failure. Only a
+// plain file of at most maxInputSize bytes is read: anything else (no file,
+// a folder, a device, a pipe) is refused by name. A file written replaces
+// the old one only once it is whole.
+constexpr size_t maxInputSize = size_t{1} << 31;
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
 bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
