@@ -5,6 +5,7 @@
 #include "media/png/png_adam7.h"
 
 #include "platform/byte_reader.h"
+#include "platform/file_signatures.h"
 #include "platform/resources.h"
 
 #include <cstdlib>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t pngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // Signature, then the header chunk's length and type, then its 13 bytes.
 constexpr uint32_t minimumFileSize = 16;
 constexpr uint32_t headerDataOffset = 16;
@@ -97,11 +97,11 @@ bool pngParse(PngDecoder& decoder) {
     decoder.error = PngError::None;
 
     if (decoder.dataSize < minimumFileSize ||
-        std::memcmp(decoder.data, pngSignature, sizeof pngSignature) != 0) {
+        guessFileKind(decoder.data, decoder.dataSize) != FileKind::Png) {
         decoder.error = PngError::NotPng;
         return false;
     }
-    decoder.cursor = decoder.data + sizeof pngSignature;
+    decoder.cursor = decoder.data + signature::png.size();
     Chunk chunk = pngReadChunk(decoder);
     // The header's 13 bytes are read where they must be, whatever length
     // the chunk declares, so they have to lie inside the file.
