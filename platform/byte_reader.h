@@ -30,50 +30,41 @@ inline uint8_t byteAt(const ByteReader& reader, size_t offset) {
     return offset < reader.size ? reader.data[offset] : 0;
 }
 
-// count bytes (1 to 8) from offset, least significant first.
-inline uint64_t littleEndian(const ByteReader& reader, size_t offset, int count) {
-    const size_t available = offset < reader.size ? reader.size - offset : 0;
-    uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        const size_t index = static_cast<size_t>(i);
-        value = value << 8 | (index < available ? reader.data[offset + index] : 0);
-    }
-    return value;
-}
+enum class ByteOrder { Little, Big };
 
-// count bytes (1 to 8) from offset, most significant first.
-inline uint64_t bigEndian(const ByteReader& reader, size_t offset, int count) {
+// count bytes (1 to 8) from offset as one number.
+inline uint64_t numberAt(const ByteReader& reader, size_t offset, int count, ByteOrder order) {
     const size_t available = offset < reader.size ? reader.size - offset : 0;
     uint64_t value = 0;
     for (int i = 0; i < count; ++i) {
-        const size_t index = static_cast<size_t>(i);
+        const size_t index = static_cast<size_t>(order == ByteOrder::Big ? i : count - 1 - i);
         value = value << 8 | (index < available ? reader.data[offset + index] : 0);
     }
     return value;
 }
 
 inline uint16_t little16(const ByteReader& reader, size_t offset) {
-    return static_cast<uint16_t>(littleEndian(reader, offset, 2));
+    return static_cast<uint16_t>(numberAt(reader, offset, 2, ByteOrder::Little));
 }
 
 inline uint32_t little32(const ByteReader& reader, size_t offset) {
-    return static_cast<uint32_t>(littleEndian(reader, offset, 4));
+    return static_cast<uint32_t>(numberAt(reader, offset, 4, ByteOrder::Little));
 }
 
 inline uint64_t little64(const ByteReader& reader, size_t offset) {
-    return littleEndian(reader, offset, 8);
+    return numberAt(reader, offset, 8, ByteOrder::Little);
 }
 
 inline uint16_t big16(const ByteReader& reader, size_t offset) {
-    return static_cast<uint16_t>(bigEndian(reader, offset, 2));
+    return static_cast<uint16_t>(numberAt(reader, offset, 2, ByteOrder::Big));
 }
 
 inline uint32_t big32(const ByteReader& reader, size_t offset) {
-    return static_cast<uint32_t>(bigEndian(reader, offset, 4));
+    return static_cast<uint32_t>(numberAt(reader, offset, 4, ByteOrder::Big));
 }
 
 inline uint64_t big64(const ByteReader& reader, size_t offset) {
-    return bigEndian(reader, offset, 8);
+    return numberAt(reader, offset, 8, ByteOrder::Big);
 }
 
 // Reads in order from the position.
