@@ -1,5 +1,6 @@
 #include "platform/archive.h"
 
+#include "platform/archive_internal.h"
 #include "platform/byte_reader.h"
 #include "platform/resources.h"
 
@@ -117,19 +118,6 @@ ArchiveStatus readEntries(const uint8_t* archive, const Trailer& trailer,
     return ArchiveStatus::Found;
 }
 
-#ifndef _WIN32
-
-constexpr const char* runningProgram = "/proc/self/exe";
-
-bool readAt(std::FILE* file, uint64_t offset, uint8_t* out, size_t count) {
-    if (offset > static_cast<uint64_t>(INT64_MAX) ||
-        fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0)
-        return false;
-    return std::fread(out, 1, count, file) == count;
-}
-
-#endif
-
 } // namespace
 
 ArchiveStatus readArchive(const uint8_t* file, size_t size, std::vector<ArchiveEntry>& entries,
@@ -154,42 +142,27 @@ ArchiveStatus readArchive(const uint8_t* file, size_t size, std::vector<ArchiveE
     return status;
 }
 
-ArchiveStatus readArchiveFile(const char* path, std::vector<ArchiveEntry>& entries) {
+ArchiveStatus archivePart::readArchiveFrom(void* file, uint64_t fileSize, ReadAt readAt,
+                                           std::vector<ArchiveEntry>& entries) {
     entries.clear();
-#ifdef _WIN32
-    (void)path;
-    return ArchiveStatus::Absent;
-#else
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return ArchiveStatus::Damaged;
-    ArchiveStatus status = ArchiveStatus::Damaged;
+    if (fileSize < trailerSize)
+        return ArchiveStatus::Absent;
     uint8_t tail[trailerSize];
+    if (!readAt(file, fileSize - trailerSize, tail, trailerSize))
+        return ArchiveStatus::Damaged;
     Trailer trailer;
-    std::vector<uint8_t> archive;
-    off_t end = -1;
-    if (fseeko(file, 0, SEEK_END) == 0)
-        end = ftello(file);
-    if (end >= 0 && static_cast<uint64_t>(end) < trailerSize) {
-        status = ArchiveStatus::Absent;
-    } else if (end >= 0 &&
-               readAt(file, static_cast<uint64_t>(end) - trailerSize, tail, trailerSize)) {
-        status = readTrailer(tail, static_cast<uint64_t>(end), trailer);
-        if (status == ArchiveStatus::Found) {
-            status = ArchiveStatus::Damaged;
-            if (trailer.archiveSize <= SIZE_MAX) {
-                archive.resize(static_cast<size_t>(trailer.archiveSize));
-                if (readAt(file, static_cast<uint64_t>(end) - trailer.archiveSize, archive.data(),
-                           archive.size()))
-                    status = readEntries(archive.data(), trailer, entries);
-            }
-        }
-    }
-    std::fclose(file);
+    ArchiveStatus status = readTrailer(tail, fileSize, trailer);
+    if (status != ArchiveStatus::Found)
+        return status;
+    if (trailer.archiveSize > SIZE_MAX)
+        return ArchiveStatus::Damaged;
+    std::vector<uint8_t> archive(static_cast<size_t>(trailer.archiveSize));
+    if (!readAt(file, fileSize - trailer.archiveSize, archive.data(), archive.size()))
+        return ArchiveStatus::Damaged;
+    status = readEntries(archive.data(), trailer, entries);
     if (status != ArchiveStatus::Found)
         entries.clear();
     return status;
-#endif
 }
 
 bool buildArchive(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>& archive) {
@@ -225,15 +198,4 @@ bool buildArchive(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>
 void installArchive(std::vector<ArchiveEntry>& entries) {
     for (ArchiveEntry& entry : entries)
         installResource(entry.type.c_str(), entry.id, std::move(entry.bytes));
-}
-
-bool loadProgramResources() {
-#ifdef _WIN32
-    return true;
-#else
-    std::vector<ArchiveEntry> entries;
-    ArchiveStatus status = readArchiveFile(runningProgram, entries);
-    installArchive(entries);
-    return status != ArchiveStatus::Damaged;
-#endif
 }

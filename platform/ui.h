@@ -178,8 +178,12 @@ bool registerWindowClass(const char* className, Procedure procedure);
 // the default position, not shown yet. Its procedure gets Create first.
 WindowHandle createMainWindow(const char* className, const char* caption, int width, int height);
 // A modeless child pane from the dialog template templateId (resources/identifiers.h),
-// not visible; its procedure gets InitDialog before this returns.
-WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure);
+// not visible; its procedure gets InitDialog before this returns. extraStyle
+// holds what the pane has beyond a bordered child: style::vScroll and
+// style::hScroll for its scroll bars (a platform whose templates carry
+// their own style takes them from the template).
+WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure,
+                        uint32_t extraStyle);
 void destroyWindow(WindowHandle window);
 // The large icon of a top-level window, from the system's stock icons.
 enum class StockIcon { Application, Question };

@@ -89,9 +89,11 @@ bool startPlayer(Player& player) {
         ui::createMainWindow(mainWindowClass, quiz->title, mainWindowWidth, mainWindowHeight);
     centreOnDesktop(window);
 
-    quiz->headerPane = ui::createPane(window, headerPaneTemplate, headerPaneProc);
+    quiz->headerPane = ui::createPane(window, headerPaneTemplate, headerPaneProc, 0);
     ui::showWindow(quiz->headerPane, true);
-    quiz->questionPane = ui::createPane(window, questionPaneTemplate, questionPaneProc);
+    // The questions scroll both ways when they outgrow the pane.
+    quiz->questionPane = ui::createPane(window, questionPaneTemplate, questionPaneProc,
+                                        ui::style::vScroll | ui::style::hScroll);
 
     ui::showWindow(window, true);
     ui::showWindow(quiz->questionPane, true);

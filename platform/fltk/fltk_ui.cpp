@@ -6,8 +6,10 @@
 #include "platform/codepage.h"
 #include "platform/fltk/fltk_internal.h"
 #include "platform/heap/heap_bitmaps.h"
+#include "platform/heap/heap_brushes.h"
 #include "platform/heap/heap_dialog.h"
 #include "platform/heap/heap_scroll.h"
+#include "platform/heap/heap_windows.h"
 #include "platform/pixels.h"
 #include "platform/ui.h"
 #include "resources/identifiers.h"
@@ -27,41 +29,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace ui {
 
-enum class WindowKind { Main, Pane, Control };
-
-struct Window {
-    WindowKind windowKind = WindowKind::Control;
-    ControlKind kind = ControlKind::Static;
-    int id = 0;
-    uint32_t styleBits = 0;
-    std::string text;  // Windows-1252
-    std::string label; // the same text in UTF-8, owned for the widget's label
+struct WindowPart {
+    std::string label; // the window's text in UTF-8, owned for the widget's label
     Fl_Widget* widget = nullptr;
-    Window* parent = nullptr;
-    std::vector<Window*> children;
-    Procedure procedure = nullptr;
-    FontHandle font = nullptr;
-    int editLimit = 30000;
-    bool everShown = false;
-    BitmapHandle bitmap = nullptr;
     Fl_Scrollbar* bars[2] = {nullptr, nullptr};
-    ScrollInfo scroll[2];
     // Set by the built-in procedure when an event reaches it: FLTK then does
     // what it would have done with the key.
     bool passOn = false;
-    int icon = 0; // the icon resource a button shows
-    // Called as the window is destroyed (fltk::whenDestroyed).
-    void (*destroyHook)(void*) = nullptr;
-    void* destroyData = nullptr;
 };
 
 struct Font {
@@ -69,10 +49,6 @@ struct Font {
     Fl_Font face = FL_HELVETICA;
     int size = 12;
     bool underline = false;
-};
-
-struct Brush {
-    Colour colour = 0;
 };
 
 } // namespace ui
@@ -84,28 +60,16 @@ using namespace ui;
 using ui::Font;
 using ui::Window;
 
-// Frame of a top-level window (outer minus client), as a classic desktop
-// draws it: the seam's sizes are outer sizes.
-constexpr int frameLeft = 8;
-constexpr int frameTop = 31;
-constexpr int frameRight = 8;
-constexpr int frameBottom = 8;
-constexpr int scrollBarSize = 17;
-
-struct PostedEvent {
-    WindowHandle window;
-    Event event;
-};
+using heapWindows::frameBottom;
+using heapWindows::frameLeft;
+using heapWindows::frameRight;
+using heapWindows::frameTop;
+using heapWindows::isLive;
+using heapWindows::scrollBarSize;
 
 struct Desktop {
-    std::map<std::string, Procedure> classes;
-    std::set<Window*> windows;
-    std::deque<PostedEvent> posted;
-    Window* focus = nullptr;
     // The pane whose tab stops Tab cycles through, while the loop runs.
     Window* dialog = nullptr;
-    bool quit = false;
-    int exitCode = 0;
     bool fontsReady = false;
     Fl_Font sans[4] = {FL_HELVETICA, FL_HELVETICA_BOLD, FL_HELVETICA_ITALIC,
                        FL_HELVETICA_BOLD_ITALIC};
@@ -114,10 +78,6 @@ struct Desktop {
 Desktop& desk() {
     static Desktop state;
     return state;
-}
-
-bool live(WindowHandle w) {
-    return w != nullptr && desk().windows.count(w) != 0;
 }
 
 Window* windowOf(Fl_Widget* widget) {
@@ -160,21 +120,14 @@ Fl_Color toFl(Colour c) {
 const Fl_Color defaultFace = toFl(faceColour);
 
 bool textColourOf(Window* w, ColourReply& reply) {
-    if (w->parent == nullptr || w->parent->procedure == nullptr)
-        return false;
-    reply = {};
-    Event event{EventKind::ColourStatic};
-    event.id = w->id;
-    event.control = w;
-    event.colour = &reply;
-    return w->parent->procedure(w->parent, event) != 0 && reply.brush != nullptr;
+    return heapWindows::askColours(w, reply) && reply.brush != nullptr;
 }
 
 void applyFont(Window* w) {
     Font* f = w->font ? w->font : &stockFont();
-    w->widget->labelfont(f->face);
-    w->widget->labelsize(f->size);
-    if (auto* input = dynamic_cast<Fl_Input*>(w->widget)) {
+    w->part->widget->labelfont(f->face);
+    w->part->widget->labelsize(f->size);
+    if (auto* input = dynamic_cast<Fl_Input*>(w->part->widget)) {
         input->textfont(f->face);
         input->textsize(f->size);
     }
@@ -187,12 +140,6 @@ int clientInset(const Window* w) {
 }
 
 // --- Widgets that speak to procedures -------------------------------------
-
-Result sendTo(Window* w, const Event& event) {
-    if (!live(w) || w->procedure == nullptr)
-        return 0;
-    return w->procedure(w, event);
-}
 
 int virtualKey(int flKey) {
     if (flKey >= 'a' && flKey <= 'z')
@@ -339,7 +286,7 @@ public:
         // Text statics break their text into lines from the top; one that
         // centres its text vertically shows a single line.
         bool oneLine = (w->styleBits & style::staticCenterImage) != 0;
-        std::vector<TextLine> lines = breakLines(w->label, width, !oneLine);
+        std::vector<TextLine> lines = breakLines(w->part->label, width, !oneLine);
         int lineHeight = fl_height();
         int lineTop = top;
         if (oneLine)
@@ -355,7 +302,7 @@ public:
             else if (kindBits == style::staticRight)
                 lineLeft += width - line.width;
             int baseline = lineTop + lineHeight - fl_descent();
-            fl_draw(w->label.data() + line.start, static_cast<int>(line.length), lineLeft,
+            fl_draw(w->part->label.data() + line.start, static_cast<int>(line.length), lineLeft,
                     baseline);
             if (f->underline && line.width > 0)
                 fl_xyline(lineLeft, baseline + 1, lineLeft + line.width - 1);
@@ -367,7 +314,7 @@ public:
     int handle(int event) override {
         Window* w = windowOf(this);
         // Hiding a destroyed pane tells its labels, whose records are gone.
-        if (!live(w))
+        if (!isLive(w))
             return Fl_Box::handle(event);
         bool notify = (w->styleBits & style::staticNotify) != 0;
         switch (event) {
@@ -384,7 +331,7 @@ public:
             if (notify && Fl::event_inside(this)) {
                 Event command{EventKind::Command, notifyClicked, w->id};
                 command.control = w;
-                sendTo(w->parent, command);
+                sendEvent(w->parent, command);
             }
             return notify ? 1 : 0;
         default: return Fl_Box::handle(event);
@@ -427,7 +374,7 @@ public:
 
     int handle(int event) override {
         Window* w = windowOf(this);
-        if ((event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE) && live(w) &&
+        if ((event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE) && isLive(w) &&
             (w->styleBits & style::editCenter)) {
             // The mouse finds its character from where the text was drawn.
             if (event == FL_PUSH && Fl::focus() != this) {
@@ -443,27 +390,27 @@ public:
             // FLTK tells the new widget before the old one; the shell expects
             // the old edit to lose the focus before the new one receives it.
             int r = Fl_Input::handle(event);
-            Window* old = desk().focus;
-            desk().focus = w;
-            if (old != w && live(old))
-                sendTo(old, Event{EventKind::KillFocus});
-            if (desk().focus == w)
-                sendTo(w, Event{EventKind::SetFocus});
+            Window* old = focusedWindow();
+            heapWindows::recordFocus(w);
+            if (old != w && isLive(old))
+                sendEvent(old, Event{EventKind::KillFocus});
+            if (focusedWindow() == w)
+                sendEvent(w, Event{EventKind::SetFocus});
             return r;
         }
         case FL_UNFOCUS: {
             int r = Fl_Input::handle(event);
-            if (desk().focus == w)
-                desk().focus = nullptr;
-            sendTo(w, Event{EventKind::KillFocus});
+            if (focusedWindow() == w)
+                heapWindows::recordFocus(nullptr);
+            sendEvent(w, Event{EventKind::KillFocus});
             return r;
         }
         case FL_KEYBOARD: {
             int vk = virtualKey(Fl::event_key());
             Event key{Fl::event_alt() ? EventKind::SysKeyDown : EventKind::KeyDown, vk};
-            w->passOn = false;
-            sendTo(w, key);
-            if (!w->passOn)
+            w->part->passOn = false;
+            sendEvent(w, key);
+            if (!w->part->passOn)
                 return 1;
             const char* typed = Fl::event_text();
             if (Fl::event_length() > 0 && static_cast<unsigned char>(typed[0]) >= 0x20 &&
@@ -472,9 +419,9 @@ public:
                 // A character without a Windows-1252 form cannot enter the text.
                 if (!codepage::fromUtf8(std::string(typed, Fl::event_length()), ansi))
                     return 1;
-                w->passOn = false;
-                sendTo(w, Event{EventKind::Char, static_cast<unsigned char>(ansi[0])});
-                if (!w->passOn)
+                w->part->passOn = false;
+                sendEvent(w, Event{EventKind::Char, static_cast<unsigned char>(ansi[0])});
+                if (!w->part->passOn)
                     return 1;
                 if ((w->styleBits & style::editReadOnly) ||
                     static_cast<int>(currentAnsi().size()) >= w->editLimit + selectionLength())
@@ -483,8 +430,8 @@ public:
             }
             if (vk == keyReturn || vk == keyTab) {
                 char code = vk == keyReturn ? 13 : 9;
-                w->passOn = false;
-                sendTo(w, Event{EventKind::Char, code});
+                w->part->passOn = false;
+                sendEvent(w, Event{EventKind::Char, code});
                 if (vk == keyTab)
                     return 0; // the pane moves the focus
                 return 1;
@@ -494,7 +441,7 @@ public:
         case FL_KEYUP: {
             int vk = virtualKey(Fl::event_key());
             if (!Fl::event_alt())
-                sendTo(w, Event{EventKind::KeyUp, vk});
+                sendEvent(w, Event{EventKind::KeyUp, vk});
             return 1;
         }
         case FL_PASTE: {
@@ -590,7 +537,7 @@ void buttonClicked(Fl_Widget* widget, void*) {
     Window* w = windowOf(widget);
     Event command{EventKind::Command, notifyClicked, w->id};
     command.control = w;
-    sendTo(w->parent, command);
+    sendEvent(w->parent, command);
 }
 
 // A scroll bar that reports clicks as the platform's scroll codes: the
@@ -608,7 +555,7 @@ public:
             if (code >= 0) {
                 Window* pane = windowOf(parent());
                 bool vertical = type() == FL_VERTICAL;
-                sendTo(pane, Event{vertical ? EventKind::VScroll : EventKind::HScroll, code});
+                sendEvent(pane, Event{vertical ? EventKind::VScroll : EventKind::HScroll, code});
                 return 1;
             }
         }
@@ -648,22 +595,25 @@ void scrolled(Fl_Widget* widget, void* barIndex) {
     pane->scroll[index].trackPosition = static_cast<int>(bar->value());
     Event event{index == 1 ? EventKind::VScroll : EventKind::HScroll, scrollThumbTrack};
     event.position = static_cast<int>(bar->value());
-    sendTo(pane, event);
+    sendEvent(pane, event);
 }
 
 void placeScrollBars(Window* pane) {
-    auto* fl = static_cast<Fl_Window*>(pane->widget);
+    auto* fl = static_cast<Fl_Window*>(pane->part->widget);
     int inset = clientInset(pane);
-    if (pane->bars[1] != nullptr)
-        pane->bars[1]->resize(fl->w() - inset - scrollBarSize, inset, scrollBarSize,
-                              fl->h() - 2 * inset - scrollBarSize);
-    if (pane->bars[0] != nullptr)
-        pane->bars[0]->resize(inset, fl->h() - inset - scrollBarSize,
-                              fl->w() - 2 * inset - scrollBarSize, scrollBarSize);
+    Fl_Scrollbar* const* bars = pane->part->bars;
+    // Along the right and bottom edges inside the border; with both, the
+    // corner between them belongs to neither.
+    int right = fl->w() - inset - (bars[1] != nullptr ? scrollBarSize : 0);
+    int bottom = fl->h() - inset - (bars[0] != nullptr ? scrollBarSize : 0);
+    if (bars[1] != nullptr)
+        bars[1]->resize(right, inset, scrollBarSize, bottom - inset);
+    if (bars[0] != nullptr)
+        bars[0]->resize(inset, bottom, right - inset, scrollBarSize);
 }
 
 void syncScrollBar(Window* pane, int index) {
-    Fl_Scrollbar* bar = pane->bars[index];
+    Fl_Scrollbar* bar = pane->part->bars[index];
     if (bar == nullptr)
         return;
     const ScrollInfo& info = pane->scroll[index];
@@ -688,23 +638,16 @@ public:
         bool resized = w != this->w() || h != this->h();
         Fl_Double_Window::resize(x, y, w, h);
         Window* self = windowOf(this);
-        if (resized && live(self)) {
-            Event event{EventKind::Size, sizeRestored};
-            event.width = w;
-            event.height = h;
-            sendTo(self, event);
-        }
+        if (resized && isLive(self))
+            heapWindows::sendSize(self, sizeRestored);
     }
 
     int handle(int event) override {
         Window* self = windowOf(this);
-        if ((event == FL_HIDE || event == FL_SHOW) && live(self) && self->everShown) {
+        if ((event == FL_HIDE || event == FL_SHOW) && isLive(self) && self->everShown) {
             // Iconifying hides the frame and restoring shows it again.
-            Event size{EventKind::Size, event == FL_HIDE ? sizeMinimized : sizeRestored};
-            size.width = w();
-            size.height = h();
             int handled = Fl_Double_Window::handle(event);
-            sendTo(self, size);
+            heapWindows::sendSize(self, event == FL_HIDE ? sizeMinimized : sizeRestored);
             return handled;
         }
         if (event == FL_MOUSEWHEEL) {
@@ -712,7 +655,7 @@ public:
             int notches = Fl::event_dy();
             if (notches != 0) {
                 Event wheel{EventKind::MouseWheel, -notches * 120};
-                sendTo(self, wheel);
+                sendEvent(self, wheel);
                 return 1;
             }
         }
@@ -724,7 +667,7 @@ void frameClosed(Fl_Widget* widget, void*) {
     // FLTK closes a window on Escape; the player's main window stays.
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
         return;
-    sendTo(windowOf(widget), Event{EventKind::Close});
+    sendEvent(windowOf(widget), Event{EventKind::Close});
 }
 
 // A native window of a clip window: black where nothing is drawn in it.
@@ -771,7 +714,7 @@ public:
         if (viewport == nullptr || video == nullptr)
             return;
         Window* self = windowOf(this);
-        if (!live(self) || !live(self->parent))
+        if (!isLive(self) || !isLive(self->parent))
             return;
         Window* pane = self->parent;
         int inset = clientInset(self);
@@ -779,10 +722,10 @@ public:
         int width = std::max(w() - 2 * inset, 1), height = std::max(h() - 2 * inset, 1);
         video->size(width, height);
         // The pane's client area, in the pane's own coordinates.
-        Fl_Widget* paneWidget = pane->widget;
+        Fl_Widget* paneWidget = pane->part->widget;
         int paneInset = clientInset(pane);
-        int clientRight = paneWidget->w() - paneInset - (pane->bars[1] ? scrollBarSize : 0);
-        int clientBottom = paneWidget->h() - paneInset - (pane->bars[0] ? scrollBarSize : 0);
+        int clientRight = paneWidget->w() - paneInset - (pane->part->bars[1] ? scrollBarSize : 0);
+        int clientBottom = paneWidget->h() - paneInset - (pane->part->bars[0] ? scrollBarSize : 0);
         int viewLeft = std::max(left, paneInset), viewTop = std::max(top, paneInset);
         int viewRight = std::min(left + width, clientRight);
         int viewBottom = std::min(top + height, clientBottom);
@@ -802,7 +745,7 @@ public:
 
 void placeVideos(Window* pane) {
     for (Window* child : pane->children) {
-        if (auto* box = dynamic_cast<VideoBox*>(child->widget))
+        if (auto* box = dynamic_cast<VideoBox*>(child->part->widget))
             box->placeVideo();
     }
 }
@@ -817,13 +760,13 @@ public:
         Event event{EventKind::ColourDialog};
         event.colour = &reply;
         Fl_Color background = FL_BACKGROUND_COLOR;
-        if (sendTo(self, event) != 0 && reply.brush != nullptr)
+        if (sendEvent(self, event) != 0 && reply.brush != nullptr)
             background = toFl(brushColour(reply.brush));
         color(background);
         fl_rectf(0, 0, w(), h(), background);
         if (self->styleBits & style::border)
             fl_rect(0, 0, w(), h(), FL_BLACK);
-        if (self->bars[0] && self->bars[1])
+        if (self->part->bars[0] && self->part->bars[1])
             fl_rectf(w() - 1 - scrollBarSize, h() - 1 - scrollBarSize, scrollBarSize, scrollBarSize,
                      FL_BACKGROUND_COLOR);
         // Child windows are cut to their parent's client area: a control
@@ -833,11 +776,11 @@ public:
         Rect client = clientRect(self);
         fl_push_clip(inset, inset, client.right, client.bottom);
         for (int index = 0; index < children(); ++index) {
-            if (child(index) != self->bars[0] && child(index) != self->bars[1])
+            if (child(index) != self->part->bars[0] && child(index) != self->part->bars[1])
                 draw_child(*child(index));
         }
         fl_pop_clip();
-        for (Fl_Scrollbar* bar : self->bars) {
+        for (Fl_Scrollbar* bar : self->part->bars) {
             if (bar != nullptr)
                 draw_child(*bar);
         }
@@ -848,7 +791,7 @@ public:
         // the bars follow the edges.
         Fl_Window::resize(x, y, w, h);
         Window* self = windowOf(this);
-        if (live(self)) {
+        if (isLive(self)) {
             placeScrollBars(self);
             placeVideos(self);
         }
@@ -858,14 +801,14 @@ public:
         if (event == FL_MOUSEWHEEL) {
             int notches = Fl::event_dy();
             Window* self = windowOf(this);
-            if (notches != 0 && live(self)) {
+            if (notches != 0 && isLive(self)) {
                 // A pane that leaves the turn to the platform (the header)
                 // passes it on to the main window, as the platform's
                 // default handling does.
-                self->passOn = false;
-                sendTo(self, Event{EventKind::MouseWheel, -notches * 120});
-                if (self->passOn && self->parent != nullptr)
-                    return self->parent->widget->handle(FL_MOUSEWHEEL);
+                self->part->passOn = false;
+                sendEvent(self, Event{EventKind::MouseWheel, -notches * 120});
+                if (self->part->passOn && self->parent != nullptr)
+                    return self->parent->part->widget->handle(FL_MOUSEWHEEL);
                 return 1;
             }
         }
@@ -877,8 +820,8 @@ Result builtIn(WindowHandle w, const Event& event) {
     switch (event.kind) {
     case EventKind::KeyDown:
     case EventKind::SysKeyDown:
-    case EventKind::Char: w->passOn = true; return 0;
-    case EventKind::MouseWheel: w->passOn = w->windowKind == WindowKind::Pane; return 0;
+    case EventKind::Char: w->part->passOn = true; return 0;
+    case EventKind::MouseWheel: w->part->passOn = w->windowKind == WindowKind::Pane; return 0;
     case EventKind::Close:
         if (w->windowKind == WindowKind::Main)
             destroyWindow(w);
@@ -887,43 +830,26 @@ Result builtIn(WindowHandle w, const Event& event) {
     }
 }
 
-void destroyTree(Window* w) {
-    if (w->destroyHook != nullptr) {
-        void (*hook)(void*) = w->destroyHook;
-        w->destroyHook = nullptr;
-        hook(w->destroyData);
-    }
-    if (w->procedure != nullptr)
-        w->procedure(w, Event{EventKind::Destroy});
-    std::vector<Window*> children = w->children;
-    for (Window* child : children)
-        destroyTree(child);
-    if (desk().focus == w)
-        desk().focus = nullptr;
-    desk().windows.erase(w);
-    delete w;
-}
-
 void setLabel(Window* w, const char* text) {
     w->text = text ? text : "";
-    w->label = codepage::toUtf8(w->text);
-    if (w->widget == nullptr)
+    w->part->label = codepage::toUtf8(w->text);
+    if (w->part->widget == nullptr)
         return;
     if (w->windowKind == WindowKind::Main) {
-        w->widget->copy_label(w->label.c_str());
+        w->part->widget->copy_label(w->part->label.c_str());
     } else if (w->kind == ControlKind::Edit) {
-        static_cast<Fl_Input*>(w->widget)->value(w->label.c_str());
+        static_cast<Fl_Input*>(w->part->widget)->value(w->part->label.c_str());
     } else if (w->kind == ControlKind::Button) {
-        w->widget->copy_label(w->label.c_str());
+        w->part->widget->copy_label(w->part->label.c_str());
     }
-    w->widget->redraw();
+    w->part->widget->redraw();
 }
 
 void addToParent(Window* parent, Fl_Widget* widget) {
-    auto* group = static_cast<Fl_Group*>(parent->widget);
+    auto* group = static_cast<Fl_Group*>(parent->part->widget);
     // Scroll bars stay on top of the pane's children.
     int before = group->children();
-    for (Fl_Scrollbar* bar : parent->bars) {
+    for (Fl_Scrollbar* bar : parent->part->bars) {
         if (bar != nullptr)
             before = std::min(before, group->find(bar));
     }
@@ -936,17 +862,17 @@ void addToParent(Window* parent, Fl_Widget* widget) {
 void moveDialogFocus(bool backward) {
     Window* pane = desk().dialog;
     Fl_Widget* focus = Fl::focus();
-    if (!live(pane) || focus == nullptr || !focus->inside(pane->widget))
+    if (!isLive(pane) || focus == nullptr || !focus->inside(pane->part->widget))
         return;
     const std::vector<Window*>& children = pane->children;
     int count = static_cast<int>(children.size());
     int current = -1;
     for (int i = 0; i < count; ++i) {
-        if (focus->inside(children[i]->widget))
+        if (focus->inside(children[i]->part->widget))
             current = i;
     }
     int next = heapDialog::nextTabStop(count, current, backward, [&](int i) {
-        Fl_Widget* widget = children[i]->widget;
+        Fl_Widget* widget = children[i]->part->widget;
         return (children[i]->styleBits & style::tabStop) != 0 && widget->visible_r() &&
                widget->active_r();
     });
@@ -1134,20 +1060,12 @@ int runMessageWindow(const char* text, const char* caption, MessageIcon icon,
 
 namespace ui {
 
-bool registerWindowClass(const char* className, Procedure procedure) {
-    desk().classes[className] = procedure;
-    return true;
-}
-
 WindowHandle createMainWindow(const char* className, const char* caption, int width, int height) {
-    auto found = desk().classes.find(className);
-    if (found == desk().classes.end())
-        return nullptr;
     prepareFonts();
+    Window* w = heapWindows::newMainWindow(className);
+    if (w == nullptr)
+        return nullptr;
     Fl_Group::current(nullptr);
-    auto* w = new Window;
-    w->windowKind = WindowKind::Main;
-    w->procedure = found->second;
     auto* frame = new Frame(width - frameLeft - frameRight, height - frameTop - frameBottom, "");
     frame->end();
     frame->user_data(w);
@@ -1155,31 +1073,26 @@ WindowHandle createMainWindow(const char* className, const char* caption, int wi
     frame->xclass("Zorbe");
     // The class background: the platform's scroll-bar colour.
     frame->color(defaultFace);
-    w->widget = frame;
+    w->part->widget = frame;
     setLabel(w, caption);
-    desk().windows.insert(w);
-    sendTo(w, Event{EventKind::Create});
+    sendEvent(w, Event{EventKind::Create});
     return w;
 }
 
-WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure) {
-    if (!live(parent))
+WindowHandle createPane(WindowHandle parent, int, Procedure procedure, uint32_t extraStyle) {
+    if (!isLive(parent))
         return nullptr;
-    auto* w = new Window;
-    w->windowKind = WindowKind::Pane;
-    w->parent = parent;
-    w->procedure = procedure;
-    w->styleBits = style::child | style::border;
+    Window* w = heapWindows::newWindow(WindowKind::Pane, parent, procedure);
+    w->styleBits = style::child | style::border | extraStyle;
     Fl_Group::current(nullptr);
     auto* pane = new Pane(0, 0, 129, 163); // 86 × 100 dialog units
     pane->end();
     pane->user_data(w);
     pane->box(FL_NO_BOX);
     pane->resizable(nullptr);
-    w->widget = pane;
-    if (templateId == questionPaneTemplate) {
-        w->styleBits |= style::vScroll | style::hScroll;
-        for (int i = 0; i < 2; ++i) {
+    w->part->widget = pane;
+    for (int i = 0; i < 2; ++i) {
+        if (w->styleBits & (i == 1 ? style::vScroll : style::hScroll)) {
             auto* bar = new ScrollBarControl(0, 0, scrollBarSize, scrollBarSize);
             bar->type(i == 1 ? FL_VERTICAL : FL_HORIZONTAL);
             bar->callback(scrolled, reinterpret_cast<void*>(static_cast<intptr_t>(i)));
@@ -1188,26 +1101,21 @@ WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure
             // Clicking a bar leaves the keyboard focus where it was.
             bar->clear_visible_focus();
             pane->add(bar);
-            w->bars[i] = bar;
+            w->part->bars[i] = bar;
         }
-        placeScrollBars(w);
     }
-    static_cast<Fl_Group*>(parent->widget)->add(pane);
+    placeScrollBars(w);
+    static_cast<Fl_Group*>(parent->part->widget)->add(pane);
     pane->hide();
-    desk().windows.insert(w);
-    parent->children.push_back(w);
-    sendTo(w, Event{EventKind::InitDialog});
+    sendEvent(w, Event{EventKind::InitDialog});
     return w;
 }
 
 void destroyWindow(WindowHandle window) {
-    if (!live(window))
+    if (!isLive(window))
         return;
-    Fl_Widget* widget = window->widget;
-    std::vector<Window*>* siblings = window->parent ? &window->parent->children : nullptr;
-    if (siblings != nullptr)
-        siblings->erase(std::remove(siblings->begin(), siblings->end(), window), siblings->end());
-    destroyTree(window);
+    Fl_Widget* widget = window->part->widget;
+    heapWindows::destroy(window);
     if (widget != nullptr) {
         widget->hide();
         if (widget->parent() != nullptr)
@@ -1220,14 +1128,12 @@ void setLargeIcon(WindowHandle, StockIcon) {}
 
 WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const char* text,
                            uint32_t styleBits, int x, int y, int width, int height) {
-    if (!live(parent))
+    if (!isLive(parent))
         return nullptr;
-    auto* w = new Window;
+    Window* w = heapWindows::newWindow(WindowKind::Control, parent, builtIn);
     w->kind = kind;
     w->id = id;
     w->styleBits = styleBits;
-    w->parent = parent;
-    w->procedure = builtIn;
     Fl_Group::current(nullptr);
     int inset = clientInset(parent);
     int left = x + inset, top = y + inset;
@@ -1260,85 +1166,49 @@ WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const 
     widget->user_data(w);
     if (kind == ControlKind::Button)
         widget->callback(buttonClicked, w);
-    w->widget = widget;
+    w->part->widget = widget;
     setLabel(w, text);
     applyFont(w);
     addToParent(parent, widget);
     if (!(styleBits & style::visible))
         widget->hide();
-    desk().windows.insert(w);
-    parent->children.push_back(w);
     return w;
 }
 
-WindowHandle findControl(WindowHandle parent, int id) {
-    if (!live(parent))
-        return nullptr;
-    for (Window* child : parent->children) {
-        if (child->id == id)
-            return child;
-    }
-    return nullptr;
-}
-
-int controlId(WindowHandle window) {
-    return live(window) ? window->id : 0;
-}
-WindowHandle parentOf(WindowHandle window) {
-    return live(window) ? window->parent : nullptr;
-}
-
 void setText(WindowHandle window, const char* text) {
-    if (live(window))
+    if (isLive(window))
         setLabel(window, text);
 }
 
 int getText(WindowHandle window, char* buffer, int capacity) {
-    if (capacity <= 0)
-        return 0;
-    if (!live(window)) {
-        buffer[0] = '\0';
-        return 0;
+    std::string text;
+    if (isLive(window)) {
+        text = window->text;
+        // An edit's text is what the field holds now.
+        if (window->kind == ControlKind::Edit && window->part->widget != nullptr)
+            codepage::fromUtf8(static_cast<Fl_Input*>(window->part->widget)->value(), text);
     }
-    std::string text = window->text;
-    if (window->kind == ControlKind::Edit && window->widget != nullptr)
-        codepage::fromUtf8(static_cast<Fl_Input*>(window->widget)->value(), text);
-    int length = std::min<int>(static_cast<int>(text.size()), capacity - 1);
-    std::memcpy(buffer, text.data(), static_cast<size_t>(length));
-    buffer[length] = '\0';
-    return length;
-}
-
-void setEditLimit(WindowHandle edit, int characters) {
-    if (live(edit))
-        edit->editLimit = characters;
+    return heapWindows::copyText(text, buffer, capacity);
 }
 
 void setEditSelection(WindowHandle edit, int from, int to) {
-    if (!live(edit) || edit->kind != ControlKind::Edit)
+    if (!isLive(edit) || edit->kind != ControlKind::Edit)
         return;
-    auto* input = static_cast<Fl_Input*>(edit->widget);
+    auto* input = static_cast<Fl_Input*>(edit->part->widget);
     int size = input->size();
     input->position(std::clamp(to, 0, size), std::clamp(from, 0, size));
 }
 
 bool isChecked(WindowHandle checkBox) {
-    return live(checkBox) && checkBox->kind == ControlKind::Button &&
-           static_cast<Fl_Button*>(checkBox->widget)->value() != 0;
-}
-
-void setButtonIcon(WindowHandle button, int iconId) {
-    if (!live(button) || button->kind != ControlKind::Button)
-        return;
-    button->icon = iconId;
-    button->widget->redraw();
+    return isLive(checkBox) && checkBox->kind == ControlKind::Button &&
+           static_cast<Fl_Button*>(checkBox->part->widget)->value() != 0;
 }
 
 void showWindow(WindowHandle window, bool show) {
-    if (!live(window))
+    if (!isLive(window))
         return;
     if (!show) {
-        Fl_Widget* widget = window->widget;
+        Fl_Widget* widget = window->part->widget;
         bool wasVisible = widget->visible() != 0;
         widget->hide();
         // FLTK repaints the nearest parent that has a box, never a pane
@@ -1348,25 +1218,22 @@ void showWindow(WindowHandle window, bool show) {
                                      widget->h());
         return;
     }
-    window->widget->show();
+    window->part->widget->show();
     if (window->windowKind == WindowKind::Main && !window->everShown) {
         window->everShown = true;
-        Event event{EventKind::Size, sizeRestored};
-        event.width = window->widget->w();
-        event.height = window->widget->h();
-        sendTo(window, event);
+        heapWindows::sendSize(window, sizeRestored);
     }
     if (window->windowKind == WindowKind::Control && window->parent != nullptr)
-        window->parent->widget->redraw();
+        window->parent->part->widget->redraw();
 }
 
 bool isVisible(WindowHandle window) {
-    return live(window) && window->widget->visible_r();
+    return isLive(window) && window->part->widget->visible_r();
 }
 
 // Screen position of the top-left corner of window's FLTK widget.
 void widgetScreenOrigin(const Window* w, int& x, int& y) {
-    Fl_Widget* widget = w->widget;
+    Fl_Widget* widget = w->part->widget;
     x = 0;
     y = 0;
     if (widget->as_window() == nullptr) {
@@ -1383,11 +1250,11 @@ void widgetScreenOrigin(const Window* w, int& x, int& y) {
 }
 
 Rect windowRect(WindowHandle window) {
-    if (!live(window))
+    if (!isLive(window))
         return {};
     int x, y;
     widgetScreenOrigin(window, x, y);
-    Fl_Widget* widget = window->widget;
+    Fl_Widget* widget = window->part->widget;
     if (window->windowKind == WindowKind::Main)
         return {x - frameLeft, y - frameTop, x + widget->w() + frameRight,
                 y + widget->h() + frameBottom};
@@ -1395,14 +1262,14 @@ Rect windowRect(WindowHandle window) {
 }
 
 Rect clientRect(WindowHandle window) {
-    if (!live(window))
+    if (!isLive(window))
         return {};
     int inset = window->windowKind == WindowKind::Main ? 0 : clientInset(window);
-    int width = window->widget->w() - 2 * inset;
-    int height = window->widget->h() - 2 * inset;
-    if (window->bars[1] != nullptr)
+    int width = window->part->widget->w() - 2 * inset;
+    int height = window->part->widget->h() - 2 * inset;
+    if (window->part->bars[1] != nullptr)
         width -= scrollBarSize;
-    if (window->bars[0] != nullptr)
+    if (window->part->bars[0] != nullptr)
         height -= scrollBarSize;
     return {0, 0, std::max(width, 0), std::max(height, 0)};
 }
@@ -1414,7 +1281,7 @@ Rect desktopRect() {
 }
 
 void screenToClient(WindowHandle window, int& x, int& y) {
-    if (!live(window))
+    if (!isLive(window))
         return;
     int ox, oy;
     widgetScreenOrigin(window, ox, oy);
@@ -1424,9 +1291,9 @@ void screenToClient(WindowHandle window, int& x, int& y) {
 }
 
 void moveWindow(WindowHandle window, int x, int y, int width, int height) {
-    if (!live(window))
+    if (!isLive(window))
         return;
-    Fl_Widget* widget = window->widget;
+    Fl_Widget* widget = window->part->widget;
     if (window->windowKind == WindowKind::Main) {
         widget->resize(x + frameLeft, y + frameTop, width - frameLeft - frameRight,
                        height - frameTop - frameBottom);
@@ -1435,21 +1302,16 @@ void moveWindow(WindowHandle window, int x, int y, int width, int height) {
     int inset = window->parent ? clientInset(window->parent) : 0;
     bool resized = widget->w() != width || widget->h() != height;
     widget->resize(x + inset, y + inset, width, height);
-    if (window->windowKind == WindowKind::Pane && resized) {
-        Rect client = clientRect(window);
-        Event event{EventKind::Size, sizeRestored};
-        event.width = client.right;
-        event.height = client.bottom;
-        sendTo(window, event);
-    }
+    if (window->windowKind == WindowKind::Pane && resized)
+        heapWindows::sendSize(window, sizeRestored);
     if (window->parent != nullptr)
-        window->parent->widget->redraw();
+        window->parent->part->widget->redraw();
 }
 
 void moveWindowTo(WindowHandle window, int x, int y) {
-    if (!live(window))
+    if (!isLive(window))
         return;
-    Fl_Widget* widget = window->widget;
+    Fl_Widget* widget = window->part->widget;
     if (window->windowKind == WindowKind::Main) {
         widget->position(x + frameLeft, y + frameTop);
         return;
@@ -1457,28 +1319,28 @@ void moveWindowTo(WindowHandle window, int x, int y) {
     int inset = window->parent ? clientInset(window->parent) : 0;
     widget->position(x + inset, y + inset);
     if (window->parent != nullptr)
-        window->parent->widget->redraw();
+        window->parent->part->widget->redraw();
 }
 
 void invalidate(WindowHandle window) {
-    if (live(window))
-        window->widget->redraw();
+    if (isLive(window))
+        window->part->widget->redraw();
 }
 
 // Children are drawn in their order: the last one shows where they overlap.
 void raiseWindow(WindowHandle window) {
-    if (!live(window) || window->parent == nullptr || window->windowKind != WindowKind::Control)
+    if (!isLive(window) || window->parent == nullptr || window->windowKind != WindowKind::Control)
         return;
-    Fl_Widget* widget = window->widget;
-    static_cast<Fl_Group*>(window->parent->widget)->remove(widget);
+    Fl_Widget* widget = window->part->widget;
+    static_cast<Fl_Group*>(window->parent->part->widget)->remove(widget);
     addToParent(window->parent, widget);
-    window->parent->widget->redraw();
+    window->parent->part->widget->redraw();
 }
 
 // A pane draws itself and all its children whenever it is drawn.
 void repaintAll(WindowHandle window) {
-    if (live(window))
-        window->widget->redraw();
+    if (isLive(window))
+        window->part->widget->redraw();
 }
 
 FontHandle createFont(const LogicalFont& record) {
@@ -1505,21 +1367,14 @@ FontHandle stockGuiFont() {
 }
 
 void setFont(WindowHandle window, FontHandle font, bool redraw) {
-    if (!live(window))
+    if (!isLive(window))
         return;
     window->font = font;
-    if (window->widget != nullptr) {
+    if (window->part->widget != nullptr) {
         applyFont(window);
         if (redraw)
-            window->widget->redraw();
+            window->part->widget->redraw();
     }
-}
-
-BrushHandle createSolidBrush(Colour colour) {
-    return new Brush{colour};
-}
-Colour brushColour(BrushHandle brush) {
-    return brush ? brush->colour : 0;
 }
 
 void deleteFont(FontHandle font) {
@@ -1527,124 +1382,44 @@ void deleteFont(FontHandle font) {
         delete font;
 }
 
-void deleteBrush(BrushHandle brush) {
-    delete brush;
-}
-
 void setHandCursor(WindowHandle) {
     // Labels that notify show the hand on their own (see Label::handle).
 }
 
-BitmapHandle setStaticBitmap(WindowHandle window, BitmapHandle bitmap) {
-    if (!live(window))
-        return nullptr;
-    BitmapHandle previous = window->bitmap;
-    window->bitmap = bitmap;
-    window->widget->redraw();
-    return previous;
-}
-
-BitmapHandle staticBitmap(WindowHandle window) {
-    return live(window) ? window->bitmap : nullptr;
-}
-
-ScrollInfo scrollInfo(WindowHandle window, ScrollBar bar) {
-    return live(window) ? window->scroll[static_cast<int>(bar)] : ScrollInfo{};
-}
-
-void setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum, int page, bool) {
-    if (!live(window))
-        return;
-    heapScroll::setRange(window->scroll[static_cast<int>(bar)], minimum, maximum, page);
-    syncScrollBar(window, static_cast<int>(bar));
-}
-
-int setScrollPosition(WindowHandle window, ScrollBar bar, int position, bool) {
-    if (!live(window))
-        return 0;
-    ScrollInfo& info = window->scroll[static_cast<int>(bar)];
-    heapScroll::setPosition(info, position);
-    syncScrollBar(window, static_cast<int>(bar));
-    return info.position;
-}
-
-int scrollPosition(WindowHandle window, ScrollBar bar) {
-    return live(window) ? window->scroll[static_cast<int>(bar)].position : 0;
-}
-
 void scrollWindow(WindowHandle window, int dx, int dy) {
-    if (!live(window))
+    if (!isLive(window))
         return;
     for (Window* child : window->children) {
-        Fl_Widget* widget = child->widget;
+        Fl_Widget* widget = child->part->widget;
         widget->position(widget->x() + dx, widget->y() + dy);
     }
-    window->widget->redraw();
-}
-
-Result sendEvent(WindowHandle window, const Event& event) {
-    return sendTo(window, event);
-}
-
-void postEvent(WindowHandle window, const Event& event) {
-    desk().posted.push_back({window, event});
-    Fl::awake();
+    window->part->widget->redraw();
 }
 
 void setFocus(WindowHandle window) {
-    if (!live(window))
+    if (!isLive(window))
         return;
-    window->widget->take_focus();
-}
-
-WindowHandle focusedWindow() {
-    return desk().focus;
-}
-
-Procedure subclassControl(WindowHandle control, Procedure procedure) {
-    if (!live(control))
-        return nullptr;
-    Procedure previous = control->procedure;
-    control->procedure = procedure;
-    return previous;
-}
-
-Result callProcedure(Procedure previous, WindowHandle window, const Event& event) {
-    return previous ? previous(window, event) : builtIn(window, event);
+    window->part->widget->take_focus();
 }
 
 Result defaultProcedure(WindowHandle window, const Event& event) {
-    return live(window) ? builtIn(window, event) : 0;
+    return isLive(window) ? builtIn(window, event) : 0;
 }
 
 int runMessageLoop(WindowHandle pane) {
     desk().dialog = pane;
     Fl::event_dispatch(dispatchEvent);
-    while (!desk().quit) {
-        while (!desk().posted.empty() && !desk().quit) {
-            PostedEvent next = desk().posted.front();
-            desk().posted.pop_front();
-            if (next.event.kind == EventKind::Quit) {
-                desk().quit = true;
-                desk().exitCode = next.event.code;
-                break;
-            }
-            sendTo(next.window, next.event);
-        }
-        if (desk().quit)
+    while (!heapWindows::quitReceived()) {
+        heapWindows::dispatchPosted();
+        if (heapWindows::quitReceived())
             break;
-        if (Fl::first_window() == nullptr && desk().posted.empty())
+        if (Fl::first_window() == nullptr && heapWindows::pendingEvents() == 0)
             break;
         Fl::wait();
     }
     Fl::event_dispatch(nullptr);
     desk().dialog = nullptr;
-    return desk().exitCode;
-}
-
-void postQuit(int exitCode) {
-    desk().posted.push_back({nullptr, Event{EventKind::Quit, exitCode}});
-    Fl::awake();
+    return heapWindows::exitCode();
 }
 
 void messageBox(const char* text, const char* caption, MessageIcon icon) {
@@ -1662,25 +1437,38 @@ void openWithShell(const char* text) {
 
 } // namespace ui
 
+std::shared_ptr<ui::WindowPart> heapWindows::newPart() {
+    return std::make_shared<ui::WindowPart>();
+}
+
+void heapWindows::scrollBarChanged(ui::Window* window, ui::ScrollBar bar) {
+    syncScrollBar(window, static_cast<int>(bar));
+}
+
+// The loop may be waiting for FLTK's events.
+void heapWindows::eventPosted() {
+    Fl::awake();
+}
+
 namespace fltk {
 
 Fl_Window* videoWindow(ui::WindowHandle clipWindow) {
-    if (!live(clipWindow) || clipWindow->windowKind != WindowKind::Control ||
+    if (!isLive(clipWindow) || clipWindow->windowKind != WindowKind::Control ||
         clipWindow->parent == nullptr || clipWindow->parent->windowKind != WindowKind::Pane)
         return nullptr;
-    if (auto* box = dynamic_cast<VideoBox*>(clipWindow->widget))
+    if (auto* box = dynamic_cast<VideoBox*>(clipWindow->part->widget))
         return box->video;
     // The box takes the place of the clip window's label, in the same spot
     // of the pane's children.
-    Fl_Widget* label = clipWindow->widget;
-    auto* pane = static_cast<Fl_Group*>(clipWindow->parent->widget);
+    Fl_Widget* label = clipWindow->part->widget;
+    auto* pane = static_cast<Fl_Group*>(clipWindow->parent->part->widget);
     Fl_Group::current(nullptr);
     auto* box = new VideoBox(label->x(), label->y(), label->w(), label->h());
     box->user_data(clipWindow);
     pane->insert(*box, pane->find(label));
     pane->remove(label);
     Fl::delete_widget(label);
-    clipWindow->widget = box;
+    clipWindow->part->widget = box;
     if (!(clipWindow->styleBits & style::visible))
         box->Fl_Box::hide();
 
@@ -1695,7 +1483,7 @@ Fl_Window* videoWindow(ui::WindowHandle clipWindow) {
 }
 
 void whenDestroyed(ui::WindowHandle window, void (*hook)(void*), void* data) {
-    if (!live(window))
+    if (!isLive(window))
         return;
     window->destroyHook = hook;
     window->destroyData = data;

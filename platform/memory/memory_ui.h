@@ -1,6 +1,8 @@
 // The in-memory windowing backend: windows are records, events are calls,
 // and nothing is drawn. Tests drive the whole shell through it and read back
 // what a person would see: texts, places, styles, fonts and visibility.
+// Top-level windows have the frame, and scrolling panes the scroll bars, of
+// platform/heap/heap_windows.h.
 #pragma once
 
 #include "platform/ui.h"
@@ -10,14 +12,6 @@
 #include <vector>
 
 namespace memory {
-
-// Frame of a top-level window (outer minus client), as a classic desktop
-// draws it, and the width of a scroll bar.
-constexpr int frameLeft = 8;
-constexpr int frameTop = 31;
-constexpr int frameRight = 8;
-constexpr int frameBottom = 8;
-constexpr int scrollBarSize = 17;
 
 struct MessageRecord {
     std::string text;

@@ -404,7 +404,9 @@ WindowHandle createMainWindow(const char* className, const char* caption, int wi
     return handleOf(window);
 }
 
-WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure) {
+// The template's own style already says which panes scroll
+// (resources/zorbe.rc), so extraStyle asks for nothing more here.
+WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure, uint32_t) {
     if (!isWindow(parent))
         return nullptr;
     HWND pane = CreateDialogParamA(programInstance(), MAKEINTRESOURCEA(templateId), hwndOf(parent),

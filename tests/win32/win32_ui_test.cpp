@@ -7,6 +7,7 @@
 #include "platform/clip_player.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "resources/identifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,10 @@ protected:
     }
 
     ui::WindowHandle pane(int templateId) {
-        return ui::createPane(frame, templateId, recordingProc);
+        // As the shell asks for them: scroll bars for the question pane.
+        uint32_t extraStyle =
+            templateId == questionPaneTemplate ? ui::style::vScroll | ui::style::hScroll : 0;
+        return ui::createPane(frame, templateId, recordingProc, extraStyle);
     }
 
     ui::WindowHandle frame = nullptr;

@@ -1,0 +1,146 @@
+// The file services' POSIX part (system_internal.h).
+#include "platform/system_internal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace systemPart {
+
+int programPath(char* buffer, int capacity) {
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof path || capacity <= 0 ||
+        static_cast<size_t>(length) >= static_cast<size_t>(capacity))
+        return 0;
+    std::memcpy(buffer, path, static_cast<size_t>(length));
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+unsigned long currentProcess() {
+    return static_cast<unsigned long>(getpid());
+}
+
+namespace {
+
+// Writes and closes; the bytes must be on disk before they replace others.
+bool writeAll(int file, const uint8_t* data, size_t size) {
+    const bool failWrite = failingStep() == ReplaceStep::Write;
+    size = bytesBeforeFailure(size);
+    bool written = true;
+    while (written && size > 0) {
+        ssize_t done = write(file, data, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        written = done > 0;
+        if (written) {
+            data += done;
+            size -= static_cast<size_t>(done);
+        }
+    }
+    written = written && !failWrite && failingStep() != ReplaceStep::Flush && fsync(file) == 0;
+    return close(file) == 0 && written;
+}
+
+} // namespace
+
+// Read-only, or another user's.
+bool inspectTarget(const char* path, Target& target) {
+    struct stat status;
+    target.exists = lstat(path, &status) == 0;
+    if (!target.exists)
+        return true;
+    target.permissions = status.st_mode & 07777;
+    return S_ISDIR(status.st_mode) || access(path, W_OK) == 0;
+}
+
+Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
+                  const Target* replaced) {
+    if (failingStep() == ReplaceStep::Create)
+        return Made::Failed;
+    // A new file has the usual permissions (0666 less the umask), as a file
+    // created in place would; one that replaces another takes its bits.
+    int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    replaced && replaced->exists ? 0600 : 0666);
+    if (file < 0)
+        return errno == EACCES || errno == EPERM ? Made::FolderClosed : Made::Failed;
+    bool kept = !(replaced && replaced->exists) ||
+                fchmod(file, static_cast<mode_t>(replaced->permissions)) == 0;
+    bool written = writeAll(file, data, size) && kept;
+    if (!written)
+        unlink(name.c_str());
+    return written ? Made::Written : Made::Failed;
+}
+
+bool moveOver(const std::string& from, const char* to, const Target&) {
+    if (failingStep() == ReplaceStep::Rename)
+        return false;
+    return rename(from.c_str(), to) == 0;
+}
+
+bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
+    int file = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    return file >= 0 && writeAll(file, data, size);
+}
+
+bool processRuns(unsigned long process) {
+    return kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+}
+
+std::vector<std::string> temporaryCandidatesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr)
+        return names;
+    while (const dirent* entry = readdir(listing))
+        names.push_back(entry->d_name);
+    closedir(listing);
+    return names;
+}
+
+void removeFile(const char* name) {
+    unlink(name);
+}
+
+bool readPlainFile(const char* path, size_t limit, std::vector<uint8_t>& bytes) {
+    // Opening without waiting: a pipe would otherwise hold the open until a
+    // writer comes. The file's kind is then asked of what was opened.
+    int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat status;
+    bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+                static_cast<unsigned long long>(status.st_size) <= limit;
+    if (read)
+        bytes.resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (read && done < bytes.size()) {
+        ssize_t got = ::read(file, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        // A file that shrank since it was measured ends where it ends.
+        if (got == 0)
+            bytes.resize(done);
+        read = got >= 0;
+        if (got > 0)
+            done += static_cast<size_t>(got);
+    }
+    close(file);
+    return read;
+}
+
+} // namespace systemPart
+
+bool programNamesCarryExtensions() {
+    return false;
+}
+
+bool pathExists(const char* path) {
+    struct stat status;
+    return path != nullptr && lstat(path, &status) == 0;
+}

@@ -1,0 +1,144 @@
+// The file services' Windows part (system_internal.h).
+#include "platform/system_internal.h"
+
+#include <windows.h>
+
+namespace systemPart {
+
+int programPath(char* buffer, int capacity) {
+    if (capacity <= 0)
+        return 0;
+    DWORD length = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(capacity));
+    // A full buffer means the path was cut.
+    if (length == 0 || length >= static_cast<DWORD>(capacity)) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return static_cast<int>(length);
+}
+
+unsigned long currentProcess() {
+    return GetCurrentProcessId();
+}
+
+namespace {
+
+bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
+    const bool failWrite = failingStep() == ReplaceStep::Write;
+    size = bytesBeforeFailure(size);
+    bool written = true;
+    while (written && size > 0) {
+        DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD done = 0;
+        written = WriteFile(file, data, chunk, &done, nullptr) && done == chunk;
+        data += chunk;
+        size -= chunk;
+    }
+    return written && !failWrite && failingStep() != ReplaceStep::Flush && FlushFileBuffers(file);
+}
+
+} // namespace
+
+// The read-only attribute.
+bool inspectTarget(const char* path, Target& target) {
+    DWORD attributes = GetFileAttributesA(path);
+    target.exists = attributes != INVALID_FILE_ATTRIBUTES;
+    target.permissions = target.exists ? attributes : 0;
+    return !target.exists || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
+Made writeNewFile(const std::string& name, const uint8_t* data, size_t size, const Target*) {
+    if (failingStep() == ReplaceStep::Create)
+        return Made::Failed;
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_ACCESS_DENIED ? Made::FolderClosed : Made::Failed;
+    bool written = writeAll(file, data, size);
+    CloseHandle(file);
+    if (!written)
+        DeleteFileA(name.c_str());
+    return written ? Made::Written : Made::Failed;
+}
+
+// The replaced file's attributes (hidden, system, archive...) stay with the
+// name: the new file takes them before it moves over the old one.
+bool moveOver(const std::string& from, const char* to, const Target& target) {
+    if (failingStep() == ReplaceStep::Rename)
+        return false;
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (target.exists && (target.permissions & kept) != 0 &&
+        !SetFileAttributesA(from.c_str(), target.permissions & kept))
+        return false;
+    return MoveFileExA(from.c_str(), to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool written = writeAll(file, data, size);
+    CloseHandle(file);
+    return written;
+}
+
+bool processRuns(unsigned long process) {
+    HANDLE handle = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process));
+    if (handle == nullptr)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD state = WaitForSingleObject(handle, 0);
+    CloseHandle(handle);
+    return state == WAIT_TIMEOUT;
+}
+
+std::vector<std::string> temporaryCandidatesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search =
+        FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void removeFile(const char* name) {
+    DeleteFileA(name);
+}
+
+bool readPlainFile(const char* path, size_t limit, std::vector<uint8_t>& bytes) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    bool read = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+                static_cast<unsigned long long>(size.QuadPart) <= limit;
+    if (read) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        size_t done = 0;
+        while (read && done < bytes.size()) {
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(bytes.size() - done);
+            read = ReadFile(file, bytes.data() + done, want, &got, nullptr) && got > 0;
+            done += got;
+        }
+    }
+    CloseHandle(file);
+    return read;
+}
+
+} // namespace systemPart
+
+bool programNamesCarryExtensions() {
+    return true;
+}
+
+bool pathExists(const char* path) {
+    return path != nullptr && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
