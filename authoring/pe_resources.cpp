@@ -5,6 +5,7 @@
 #include "authoring/pe_resources.h"
 
 #include "authoring/package_writer.h"
+#include "platform/byte_reader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,15 +80,6 @@ struct Layout {
     uint32_t resourceSize = 0;
 };
 
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 void put16(uint8_t* p, uint32_t value) {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
@@ -96,11 +88,6 @@ void put16(uint8_t* p, uint32_t value) {
 void put32(uint8_t* p, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// True when length bytes from offset lie within size, without overflow.
-bool fits(size_t offset, size_t length, size_t size) {
-    return offset <= size && length <= size - offset;
 }
 
 uint64_t alignUp(uint64_t value, uint32_t alignment) {
@@ -112,64 +99,64 @@ bool isPowerOfTwo(uint32_t value) {
 }
 
 // The headers and the section table, each field checked against the file.
-PeResult readLayout(const uint8_t* file, size_t size, Layout& layout) {
-    if (size < 2 || file[0] != 'M' || file[1] != 'Z')
+PeResult readLayout(const ByteReader& file, Layout& layout) {
+    if (byteAt(file, 0) != 'M' || byteAt(file, 1) != 'Z')
         return PeResult::NotExecutable;
-    if (!fits(dosNewHeaderOffset, 4, size))
+    if (!fits(file, dosNewHeaderOffset, 4))
         return PeResult::DamagedHeaders;
-    layout.peOffset = get32(file + dosNewHeaderOffset);
-    if (!fits(layout.peOffset, 4 + coffHeaderSize, size))
+    layout.peOffset = little32(file, dosNewHeaderOffset);
+    if (!fits(file, layout.peOffset, 4 + coffHeaderSize))
         return PeResult::DamagedHeaders;
-    if (std::memcmp(file + layout.peOffset, "PE\0\0", 4) != 0)
+    if (std::memcmp(file.data + layout.peOffset, "PE\0\0", 4) != 0)
         return PeResult::NotExecutable;
-    const uint8_t* coff = file + layout.peOffset + 4;
-    const size_t sectionCount = get16(coff + coffSectionCount);
+    const size_t coff = layout.peOffset + 4;
+    const size_t sectionCount = little16(file, coff + coffSectionCount);
     layout.optionalOffset = layout.peOffset + 4 + coffHeaderSize;
-    layout.optionalSize = get16(coff + coffOptionalSize);
-    if (!fits(layout.optionalOffset, layout.optionalSize, size) || layout.optionalSize < 2)
+    layout.optionalSize = little16(file, coff + coffOptionalSize);
+    if (!fits(file, layout.optionalOffset, layout.optionalSize) || layout.optionalSize < 2)
         return PeResult::DamagedHeaders;
-    const uint8_t* opt = file + layout.optionalOffset;
-    const uint16_t magic = get16(opt);
+    const size_t opt = layout.optionalOffset;
+    const uint16_t magic = little16(file, opt);
     if (magic != magicPe32 && magic != magicPe32Plus)
         return PeResult::NotExecutable;
     const size_t countAt = magic == magicPe32 ? optDirectoryCountPe32 : optDirectoryCountPe32Plus;
     if (layout.optionalSize < countAt + 4)
         return PeResult::DamagedHeaders;
-    layout.directoryCount = get32(opt + countAt);
+    layout.directoryCount = little32(file, opt + countAt);
     layout.directories = layout.optionalOffset + countAt + 4;
     if (layout.directoryCount > (layout.optionalSize - countAt - 4) / 8)
         return PeResult::DamagedHeaders;
-    layout.sectionAlignment = get32(opt + optSectionAlignment);
-    layout.fileAlignment = get32(opt + optFileAlignment);
-    layout.sizeOfHeaders = get32(opt + optSizeOfHeaders);
+    layout.sectionAlignment = little32(file, opt + optSectionAlignment);
+    layout.fileAlignment = little32(file, opt + optFileAlignment);
+    layout.sizeOfHeaders = little32(file, opt + optSizeOfHeaders);
     if (!isPowerOfTwo(layout.sectionAlignment) || !isPowerOfTwo(layout.fileAlignment) ||
         layout.fileAlignment > layout.sectionAlignment)
         return PeResult::DamagedHeaders;
     // Stripped programs only: a COFF symbol table sits after the sections
     // and would be cut off from its offset by a moved resource section.
-    if (get32(coff + coffSymbolTable) != 0)
+    if (little32(file, coff + coffSymbolTable) != 0)
         return PeResult::DamagedHeaders;
 
     layout.sectionTable = layout.optionalOffset + layout.optionalSize;
-    if (!fits(layout.sectionTable, sectionCount * sectionHeaderSize, size))
+    if (!fits(file, layout.sectionTable, sectionCount * sectionHeaderSize))
         return PeResult::DamagedHeaders;
     for (size_t i = 0; i < sectionCount; ++i) {
-        const uint8_t* header = file + layout.sectionTable + i * sectionHeaderSize;
         Section section;
-        section.headerOffset = layout.sectionTable + i * sectionHeaderSize;
-        section.virtualSize = get32(header + secVirtualSize);
-        section.virtualAddress = get32(header + secVirtualAddress);
-        section.rawSize = get32(header + secRawSize);
-        section.rawPointer = get32(header + secRawPointer);
-        section.characteristics = get32(header + secCharacteristics);
-        if (section.rawSize != 0 && !fits(section.rawPointer, section.rawSize, size))
+        const size_t header = layout.sectionTable + i * sectionHeaderSize;
+        section.headerOffset = header;
+        section.virtualSize = little32(file, header + secVirtualSize);
+        section.virtualAddress = little32(file, header + secVirtualAddress);
+        section.rawSize = little32(file, header + secRawSize);
+        section.rawPointer = little32(file, header + secRawPointer);
+        section.characteristics = little32(file, header + secCharacteristics);
+        if (section.rawSize != 0 && !fits(file, section.rawPointer, section.rawSize))
             return PeResult::DamagedHeaders;
         layout.sections.push_back(section);
     }
     if (layout.directoryCount > resourceDirectory) {
-        const uint8_t* entry = file + layout.directories + resourceDirectory * 8;
-        layout.resourceRva = get32(entry);
-        layout.resourceSize = get32(entry + 4);
+        const size_t entry = layout.directories + resourceDirectory * 8;
+        layout.resourceRva = little32(file, entry);
+        layout.resourceSize = little32(file, entry + 4);
     }
     return PeResult::Ok;
 }
@@ -180,7 +167,7 @@ const uint8_t* atRva(const uint8_t* file, const Layout& layout, uint32_t rva, si
         if (rva < section.virtualAddress)
             continue;
         size_t into = rva - section.virtualAddress;
-        if (fits(into, length, section.rawSize))
+        if (fits(section.rawSize, into, length))
             return file + section.rawPointer + into;
     }
     return nullptr;
@@ -192,8 +179,7 @@ struct TreeReader {
     const uint8_t* file;
     size_t fileSize;
     const Layout& layout;
-    const uint8_t* tree; // the resource directory's bytes
-    size_t treeSize;
+    ByteReader tree; // the resource directory's bytes
     size_t totalBytes = 0;
     size_t entriesVisited = 0;
     std::vector<PeResource>& out;
@@ -207,33 +193,33 @@ struct TreeReader {
             return true;
         }
         size_t offset = field & ~highBit;
-        if (!fits(offset, 2, treeSize))
+        if (!fits(tree, offset, 2))
             return false;
-        size_t length = get16(tree + offset);
-        if (length == 0 || !fits(offset + 2, length * 2, treeSize))
+        size_t length = little16(tree, offset);
+        if (length == 0 || !fits(tree, offset + 2, length * 2))
             return false;
         name.number = 0;
         name.text.resize(length);
         for (size_t i = 0; i < length; ++i)
-            name.text[i] = static_cast<char16_t>(get16(tree + offset + 2 + 2 * i));
+            name.text[i] = static_cast<char16_t>(little16(tree, offset + 2 + 2 * i));
         return true;
     }
 
     bool readDirectory(size_t offset, int level, PeResource& current) {
-        if (!fits(offset, directoryHeaderSize, treeSize))
+        if (!fits(tree, offset, directoryHeaderSize))
             return false;
-        const uint8_t* header = tree + offset;
-        size_t count = static_cast<size_t>(get16(header + 12)) + get16(header + 14);
-        if (!fits(offset + directoryHeaderSize, count * directoryEntrySize, treeSize))
+        size_t count =
+            static_cast<size_t>(little16(tree, offset + 12)) + little16(tree, offset + 14);
+        if (!fits(tree, offset + directoryHeaderSize, count * directoryEntrySize))
             return false;
         for (size_t i = 0; i < count; ++i) {
             // Directories shared between entries could make the walk
             // itself endless in all but name, even with few resources.
             if (++entriesVisited > maxVisitedEntries)
                 return false;
-            const uint8_t* entry = tree + offset + directoryHeaderSize + i * directoryEntrySize;
-            uint32_t nameField = get32(entry);
-            uint32_t target = get32(entry + 4);
+            const size_t entry = offset + directoryHeaderSize + i * directoryEntrySize;
+            uint32_t nameField = little32(tree, entry);
+            uint32_t target = little32(tree, entry + 4);
             const bool isDirectory = (target & highBit) != 0;
             if (isDirectory != (level < 2))
                 return false;
@@ -256,12 +242,11 @@ struct TreeReader {
                     return false;
                 continue;
             }
-            if (!fits(target, dataEntrySize, treeSize) || out.size() >= maxResources)
+            if (!fits(tree, target, dataEntrySize) || out.size() >= maxResources)
                 return false;
-            const uint8_t* data = tree + target;
-            uint32_t rva = get32(data);
-            uint32_t length = get32(data + 4);
-            current.codePage = get32(data + 8);
+            uint32_t rva = little32(tree, target);
+            uint32_t length = little32(tree, target + 4);
+            current.codePage = little32(tree, target + 8);
             if (length > fileSize - totalBytes)
                 return false;
             const uint8_t* bytes = atRva(file, layout, rva, length);
@@ -288,8 +273,10 @@ PeResult readResources(const uint8_t* file, size_t size, const Layout& layout,
         if (into >= section.rawSize)
             continue;
         TreeReader reader{
-            file, size, layout,   file + section.rawPointer + into, section.rawSize - into,
-            0,    0,    resources};
+            file,     size,
+            layout,   ByteReader{file + section.rawPointer + into, section.rawSize - into},
+            0,        0,
+            resources};
         PeResource current;
         if (!reader.readDirectory(0, 0, current)) {
             resources.clear();
@@ -551,7 +538,7 @@ uint32_t fileChecksum(const std::vector<uint8_t>& file, size_t checksumAt) {
 PeResult readPeResources(const uint8_t* file, size_t size, std::vector<PeResource>& resources) {
     resources.clear();
     Layout layout;
-    PeResult result = readLayout(file, size, layout);
+    PeResult result = readLayout(ByteReader{file, size}, layout);
     if (result != PeResult::Ok)
         return result;
     return readResources(file, size, layout, resources);
@@ -561,13 +548,13 @@ PeResult writePeResources(const uint8_t* file, size_t size,
                           const std::vector<PeResource>& resources, std::vector<uint8_t>& output) {
     output.clear();
     Layout layout;
-    PeResult result = readLayout(file, size, layout);
+    PeResult result = readLayout(ByteReader{file, size}, layout);
     if (result != PeResult::Ok)
         return result;
     if (layout.directoryCount <= resourceDirectory)
         return PeResult::DamagedHeaders;
     if (layout.directoryCount > certificateDirectory &&
-        get32(file + layout.directories + certificateDirectory * 8 + 4) != 0)
+        little32(ByteReader{file, size}, layout.directories + certificateDirectory * 8 + 4) != 0)
         return PeResult::Signed;
     // The old tree must read, so that a damaged one is not silently dropped.
     std::vector<PeResource> old;
@@ -680,12 +667,14 @@ PeResult writePeResources(const uint8_t* file, size_t size,
     put32(directory + 4, static_cast<uint32_t>(tree.size()));
     uint64_t initialized = 0;
     uint64_t image = newImageEnd;
+    const ByteReader written{output.data(), output.size()};
     for (size_t i = 0; i < layout.sections.size() + (replaceLast ? 0 : 1); ++i) {
-        const uint8_t* section = output.data() + layout.sectionTable + i * sectionHeaderSize;
-        if (get32(section + secCharacteristics) & sectionInitializedData)
-            initialized += get32(section + secRawSize);
-        uint64_t end = uint64_t{get32(section + secVirtualAddress)} +
-                       std::max(get32(section + secVirtualSize), get32(section + secRawSize));
+        const size_t section = layout.sectionTable + i * sectionHeaderSize;
+        if (little32(written, section + secCharacteristics) & sectionInitializedData)
+            initialized += little32(written, section + secRawSize);
+        uint64_t end = uint64_t{little32(written, section + secVirtualAddress)} +
+                       std::max(little32(written, section + secVirtualSize),
+                                little32(written, section + secRawSize));
         image = std::max(image, alignUp(end, layout.sectionAlignment));
     }
     if (image > 0xFFFFFFFFu) {

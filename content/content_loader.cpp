@@ -1,6 +1,7 @@
 #include "content/content_loader.h"
 
 #include "content/lzw.h"
+#include "platform/byte_reader.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 
@@ -88,26 +89,14 @@ std::vector<uint8_t> copyResource(const char* type, int id) {
     return stored;
 }
 
-// Reads the decoded bytes of a package from front to back. Every read stays
-// within the data and within the field it fills; a read that cannot be
+// The decoded bytes of a package are read from front to back. Every read
+// stays within the data and within the field it fills; a read that cannot be
 // completed fails, and the caller refuses the package.
-struct PackageReader {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    size_t position = 0;
-};
-
-bool readByte(PackageReader& reader, uint8_t& value) {
-    if (reader.position >= reader.size)
-        return false;
-    value = reader.data[reader.position++];
-    return true;
-}
-
+//
 // A text: the bytes up to the next separator, which is consumed but not
 // copied. Fails when no separator follows, or when the text does not fit a
 // field of capacity bytes with its terminating zero. A null field skips it.
-bool readText(PackageReader& reader, char* field, int capacity) {
+bool readText(ByteReader& reader, char* field, int capacity) {
     size_t start = reader.position;
     if (start >= reader.size)
         return false;
@@ -132,10 +121,9 @@ struct LinkTexts {
 };
 
 bool parseLinkBlock(const DecodedPackage& package, LinkTexts& texts) {
-    PackageReader reader{package.bytes.get(), package.size, 0};
-    if (reader.size < linkTextStart)
+    ByteReader reader{package.bytes.get(), package.size, 0};
+    if (!skip(reader, linkTextStart))
         return false;
-    reader.position = linkTextStart;
     return readText(reader, texts.linkText, linkTextCapacity) &&
            readText(reader, texts.footerText, footerTextCapacity);
 }
@@ -166,12 +154,12 @@ struct QuizRecord {
 };
 
 bool parseQuizRecord(const DecodedPackage& package, QuizRecord& record) {
-    PackageReader reader{package.bytes.get(), package.size, 0};
-    if (reader.size < quizTextsStart)
+    ByteReader reader{package.bytes.get(), package.size, 0};
+    if (!fits(reader, 0, quizTextsStart))
         return false;
-    const int quizMode = reader.data[quizModeByte] - storedQuizMode(QuizMode::List);
-    record.questionCount = reader.data[questionCountByte];
-    record.answersPerQuestion = reader.data[answersPerQuestionByte];
+    const int quizMode = byteAt(reader, quizModeByte) - storedQuizMode(QuizMode::List);
+    record.questionCount = byteAt(reader, questionCountByte);
+    record.answersPerQuestion = byteAt(reader, answersPerQuestionByte);
     if (record.questionCount > maxQuestions)
         return false;
     // A mode the player has no layout for builds no field, and a save would

@@ -3,6 +3,7 @@
 // limits, so a stream that would pass one is refused, never followed.
 #include "content/lzw.h"
 
+#include "platform/byte_reader.h"
 #include "platform/ui.h"
 
 #include <cstring>
@@ -79,9 +80,7 @@ DecodeResult buildStorage(Storage& storage) {
 // code may span several bytes. The unread bits of the current byte are kept
 // left-aligned.
 struct BitReader {
-    const uint8_t* data = nullptr;
-    size_t length = 0;
-    size_t position = 0;
+    ByteReader bytes;
     uint8_t bits = 0;
     int bitCount = 0;
 };
@@ -92,9 +91,8 @@ bool readCode(BitReader& reader, int width, uint32_t& code) {
     int needed = width;
     while (needed > 0) {
         if (reader.bitCount == 0) {
-            if (reader.position == reader.length)
+            if (!readByte(reader.bytes, reader.bits))
                 return false;
-            reader.bits = reader.data[reader.position++];
             reader.bitCount = 8;
         }
         int take = needed < reader.bitCount ? needed : reader.bitCount;
@@ -181,8 +179,7 @@ DecodeResult run(Decoder& d, const uint8_t* input, size_t inputLength) {
         return DecodeResult::Corrupt;
     if (inputLength > 0)
         std::memcpy(d.storage.input.get(), input, inputLength);
-    d.reader.data = d.storage.input.get();
-    d.reader.length = inputLength;
+    d.reader.bytes = {d.storage.input.get(), inputLength, 0};
 
     // The first code is read in 9 bits and only its low eight bits are kept:
     // a well-formed stream begins with a literal.

@@ -1,5 +1,6 @@
 #include "media/clip.h"
 
+#include "platform/file_signatures.h"
 #include "platform/resources.h"
 #include "platform/system.h"
 
@@ -10,8 +11,11 @@ namespace {
 
 // The sniffing table: the first row whose first byte matches, and whose
 // further byte (if it names one) is one of the listed values, gives the
-// extension. RIFF files tell WAVE from AVI by their form type at byte 8;
-// MPEG program streams start 00 00 01 and MPEG audio frames FF.
+// extension. It looks at one or two bytes of the signatures only, so it is
+// looser than they are (any RIFF file of another form plays as MP3), and
+// stored quizzes rely on the names it gives. RIFF files tell WAVE from AVI
+// by their form type; MPEG program streams start 00 00 01 and MPEG audio
+// frames FF.
 struct SniffRow {
     uint8_t first;
     int position; // the further byte looked at, or noFurtherByte
@@ -20,17 +24,30 @@ struct SniffRow {
     const char* extension;
 };
 constexpr int noFurtherByte = -1;
+constexpr int riffForm = static_cast<int>(signature::riffFormOffset);
+constexpr uint8_t mpegAudioSync = 0xFF;
+
+constexpr uint8_t firstByte(std::string_view bytes) {
+    return static_cast<uint8_t>(bytes[0]);
+}
+
+constexpr uint8_t riffByte = firstByte(signature::riff);
+constexpr uint8_t waveByte = firstByte(signature::riffWave);
+constexpr uint8_t aviByte = firstByte(signature::riffAvi);
+constexpr uint8_t midiByte = firstByte(signature::midi);
+constexpr uint8_t asfByte = firstByte(signature::asf);
+constexpr uint8_t mpegByte = firstByte(signature::mpegProgramStream);
 // clang-format off
 constexpr SniffRow sniffTable[] = {
-    {0x52, 8,             {'A'},      1, "AVI"},
-    {0x52, 8,             {'W'},      1, "WAV"},
-    {0x52, noFurtherByte, {},         0, "MP3"},
-    {0x4D, noFurtherByte, {},         0, "MID"},
-    {0x30, noFurtherByte, {},         0, "WMV"},
-    {0x00, 8,             {'A', 'W'}, 2, "AVI"},
-    {0x00, noFurtherByte, {},         0, "MPG"},
-    {0xFF, 1,             {0x00},     1, "MPG"},
-    {0xFF, noFurtherByte, {},         0, "MP3"},
+    {riffByte,      riffForm,      {aviByte},           1, "AVI"},
+    {riffByte,      riffForm,      {waveByte},          1, "WAV"},
+    {riffByte,      noFurtherByte, {},                  0, "MP3"},
+    {midiByte,      noFurtherByte, {},                  0, "MID"},
+    {asfByte,       noFurtherByte, {},                  0, "WMV"},
+    {mpegByte,      riffForm,      {aviByte, waveByte}, 2, "AVI"},
+    {mpegByte,      noFurtherByte, {},                  0, "MPG"},
+    {mpegAudioSync, 1,             {0x00},              1, "MPG"},
+    {mpegAudioSync, noFurtherByte, {},                  0, "MP3"},
 };
 // clang-format on
 // Anything else, ID3-tagged MPEG audio ('I') included.

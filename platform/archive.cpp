@@ -1,6 +1,7 @@
 #include "platform/archive.h"
 
 #include "platform/archive_internal.h"
+#include "platform/byte_reader.h"
 #include "platform/resources.h"
 
 #include <cstdio>
@@ -29,13 +30,6 @@ constexpr size_t recordFixedSize = 4 + 8 + 8 + 1; // id, offset, size, type leng
 constexpr size_t maxTypeLength = 32;
 constexpr uint32_t maxId = 0xFFFF;
 
-uint64_t readLittle(const uint8_t* bytes, int count) {
-    uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
 void appendLittle(std::vector<uint8_t>& out, uint64_t value, int count) {
     for (int i = 0; i < count; ++i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -61,11 +55,12 @@ struct Trailer {
 ArchiveStatus readTrailer(const uint8_t* bytes, uint64_t fileSize, Trailer& trailer) {
     if (fileSize < trailerSize || std::memcmp(bytes + trailerMagic, archiveMagic, 8) != 0)
         return ArchiveStatus::Absent;
-    if (readLittle(bytes + trailerVersion, 4) != archiveVersion)
+    const ByteReader fields{bytes, trailerSize};
+    if (little32(fields, trailerVersion) != archiveVersion)
         return ArchiveStatus::Damaged;
-    trailer.archiveSize = readLittle(bytes + trailerArchiveSize, 8);
-    trailer.directoryOffset = readLittle(bytes + trailerDirectoryOffset, 8);
-    trailer.entryCount = static_cast<uint32_t>(readLittle(bytes + trailerEntryCount, 4));
+    trailer.archiveSize = little64(fields, trailerArchiveSize);
+    trailer.directoryOffset = little64(fields, trailerDirectoryOffset);
+    trailer.entryCount = little32(fields, trailerEntryCount);
     if (trailer.archiveSize < trailerSize || trailer.archiveSize > fileSize)
         return ArchiveStatus::Damaged;
     if (trailer.directoryOffset > trailer.archiveSize - trailerSize)
@@ -92,11 +87,11 @@ ArchiveStatus readEntries(const uint8_t* archive, const Trailer& trailer,
     for (uint32_t i = 0; i < trailer.entryCount; ++i) {
         if (directoryEnd - position < recordFixedSize)
             return ArchiveStatus::Damaged;
-        const uint8_t* record = archive + position;
-        uint64_t id = readLittle(record, 4);
-        uint64_t offset = readLittle(record + 4, 8);
-        uint64_t size = readLittle(record + 12, 8);
-        size_t typeLength = record[20];
+        const ByteReader record{archive + position, recordFixedSize};
+        uint64_t id = little32(record, 0);
+        uint64_t offset = little64(record, 4);
+        uint64_t size = little64(record, 12);
+        size_t typeLength = byteAt(record, 20);
         position += recordFixedSize;
         if (typeLength > directoryEnd - position)
             return ArchiveStatus::Damaged;

@@ -3,6 +3,7 @@
 // decoder, whose results and messages the quizzes rely on. Files are
 // checked first for what the loader itself does not check safely: the
 // picture's size, and the size of JPEG Huffman tables.
+#include "platform/byte_reader.h"
 #include "platform/pixels.h"
 
 #include <climits>
@@ -50,30 +51,23 @@ constexpr uint8_t markerTemporary = 0x01;
 // A Huffman table holds at most 256 codes (T.81, B.2.4.2).
 constexpr int maxHuffmanCodes = 256;
 
-// Bytes past the end read as 0, as the loader reads them.
-struct ByteReader {
-    const uint8_t* bytes;
-    size_t size;
-    uint8_t at(size_t position) const { return position < size ? bytes[position] : 0; }
-    int big16(size_t position) const { return at(position) << 8 | at(position + 1); }
-};
-
 // The loader stores the code lengths of a Huffman table in room for 256
 // codes without counting them first, so a table claiming more would be
 // written past its end. The segment whose length field is at `position` is
 // read table by table as the loader reads it (T.81, B.2.4.2); false when
 // one claims more codes than a table holds. A segment the loader refuses
-// for another reason is no danger.
+// for another reason is no danger. Bytes past the end read as 0, as the
+// loader reads them.
 bool huffmanSegmentFits(const ByteReader& file, size_t position) {
-    int remaining = file.big16(position) - 2;
+    int remaining = big16(file, position) - 2;
     position += 2;
     while (remaining > 0 && position < file.size) {
-        const uint8_t kind = file.at(position);
+        const uint8_t kind = byteAt(file, position);
         if ((kind >> 4) > 1 || (kind & 15) > 3)
             return true;
         int codes = 0;
         for (size_t i = 1; i <= 16; ++i)
-            codes += file.at(position + i);
+            codes += byteAt(file, position + i);
         if (codes > maxHuffmanCodes)
             return false;
         position += 17 + static_cast<size_t>(codes);
@@ -90,17 +84,17 @@ bool huffmanSegmentFits(const ByteReader& file, size_t position) {
 // every marker-like pair there is checked.
 bool jpegTablesFit(const uint8_t* bytes, size_t size) {
     const ByteReader file{bytes, size};
-    if (file.at(0) != markerPrefix || file.at(1) != markerStartOfImage)
+    if (byteAt(file, 0) != markerPrefix || byteAt(file, 1) != markerStartOfImage)
         return true;
     size_t position = 2;
     while (position < size) {
-        if (file.at(position) != markerPrefix) {
+        if (byteAt(file, position) != markerPrefix) {
             ++position; // padding between segments
             continue;
         }
-        while (position < size && file.at(position) == markerPrefix)
+        while (position < size && byteAt(file, position) == markerPrefix)
             ++position;
-        const uint8_t marker = file.at(position++);
+        const uint8_t marker = byteAt(file, position++);
         if (marker == markerEndOfImage)
             return true;
         if ((marker >= markerFirstRestart && marker <= markerLastRestart) ||
@@ -108,7 +102,7 @@ bool jpegTablesFit(const uint8_t* bytes, size_t size) {
             continue;
         if (marker == markerHuffmanTables && !huffmanSegmentFits(file, position))
             return false;
-        const int length = file.big16(position);
+        const int length = big16(file, position);
         if (length < 2)
             return true; // refused by the loader
         position += static_cast<size_t>(length);
@@ -116,12 +110,12 @@ bool jpegTablesFit(const uint8_t* bytes, size_t size) {
             break;
     }
     for (; position < size; ++position) {
-        if (file.at(position) != markerPrefix)
+        if (byteAt(file, position) != markerPrefix)
             continue;
         size_t next = position + 1;
-        while (next < size && file.at(next) == markerPrefix)
+        while (next < size && byteAt(file, next) == markerPrefix)
             ++next;
-        if (file.at(next) == markerHuffmanTables && !huffmanSegmentFits(file, next + 1))
+        if (byteAt(file, next) == markerHuffmanTables && !huffmanSegmentFits(file, next + 1))
             return false;
     }
     return true;

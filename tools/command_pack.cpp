@@ -8,6 +8,7 @@
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "platform/archive.h"
+#include "platform/file_signatures.h"
 #include "platform/resources.h"
 #include "platform/system.h"
 
@@ -43,8 +44,6 @@ constexpr const char* defaultPlayerName = "zorbe.exe";
 constexpr const char* defaultPlayerName = "zorbe";
 #endif
 
-constexpr uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
 // The types of the quiz's own resources: a packed player carries those of
 // its new quiz only.
 constexpr const char* quizResourceTypes[] = {packageResourceType, mediaResourceType,
@@ -59,19 +58,9 @@ void printFindings(std::vector<QuizFinding> findings, const char* prefix) {
         std::fprintf(stderr, "%s%s\n", prefix, finding.text.c_str());
 }
 
-// Which of the player's forms a picture takes: PNG files go to the raw
-// data resources, read by the player's own decoder; the rest to "IMG".
-bool isPng(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= sizeof pngSignature &&
-           std::memcmp(bytes.data(), pngSignature, sizeof pngSignature) == 0;
-}
-
-bool isKnownPicture(const std::vector<uint8_t>& bytes) {
-    auto startsWith = [&](const char* prefix) {
-        size_t length = std::strlen(prefix);
-        return bytes.size() >= length && std::memcmp(bytes.data(), prefix, length) == 0;
-    };
-    return isPng(bytes) || startsWith("\xFF\xD8\xFF") || startsWith("GIF8") || startsWith("BM");
+bool isKnownPicture(FileKind kind) {
+    return kind == FileKind::Png || kind == FileKind::Jpeg || kind == FileKind::Gif ||
+           kind == FileKind::Bmp;
 }
 
 void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::path& base,
@@ -101,12 +90,16 @@ void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::p
             continue;
         }
         const bool picture = file.field.find("picture") != std::string::npos;
-        if (picture && !isKnownPicture(bytes))
+        const FileKind kind = guessFileKind(bytes.data(), bytes.size());
+        if (picture && !isKnownPicture(kind))
             report.warning(file.line, file.field,
                            "is not a PNG, JPEG, GIF or BMP file: the player may not show it");
         ArchiveEntry entry;
         entry.id = file.id;
-        if (picture && isPng(bytes)) {
+        // Which of the player's forms a picture takes: PNG files go to the
+        // raw data resources, read by the player's own decoder; the rest to
+        // "IMG".
+        if (picture && kind == FileKind::Png) {
             entry.type = resourceTypeRcData;
         } else {
             // Answer pictures have the halves of every byte swapped.

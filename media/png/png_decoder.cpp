@@ -4,6 +4,8 @@
 
 #include "media/png/png_adam7.h"
 
+#include "platform/byte_reader.h"
+#include "platform/file_signatures.h"
 #include "platform/resources.h"
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t pngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // Signature, then the header chunk's length and type, then its 13 bytes.
 constexpr uint32_t minimumFileSize = 16;
 constexpr uint32_t headerDataOffset = 16;
@@ -41,11 +42,6 @@ constexpr DepthRule depthRules[] = {
     {6, 4, 8 | 16},             // truecolour with alpha: 8, 16
 };
 
-uint32_t readBigEndian32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-
 // Samples per pixel for an accepted colour type and bit depth, 0 otherwise.
 uint32_t samplesPerPixel(uint8_t colourType, uint8_t bitDepth) {
     if (bitDepth == 0 || bitDepth > 16 || (bitDepth & (bitDepth - 1)) != 0)
@@ -67,13 +63,13 @@ bool typeIs(const uint8_t* type, const char* name) {
 // absent, so a cut-off file ends before the chunk it cuts. The CRC is read
 // but never checked.
 Chunk pngReadChunk(const PngDecoder& decoder) {
+    const ByteReader file{decoder.data, decoder.dataSize};
     const uint32_t offset = static_cast<uint32_t>(decoder.cursor - decoder.data);
-    if (offset >= decoder.dataSize || decoder.dataSize - offset < chunkOverhead)
+    if (!fits(file, offset, chunkOverhead))
         return {ChunkKind::None, 0, 0};
     const uint8_t* type = decoder.cursor + 4;
-    const uint32_t length = readBigEndian32(decoder.cursor);
-    // Compared as a difference so that lengths near 2^32 cannot wrap.
-    if (length > decoder.dataSize - offset - chunkOverhead)
+    const uint32_t length = big32(file, offset);
+    if (!fits(file, offset + chunkOverhead, length))
         return {ChunkKind::None, 0, 0};
     ChunkKind kind = ChunkKind::Ancillary;
     if (typeIs(type, "IHDR"))
@@ -86,7 +82,7 @@ Chunk pngReadChunk(const PngDecoder& decoder) {
         kind = ChunkKind::End;
     else if ((type[0] & 0x20) == 0)
         kind = ChunkKind::UnknownCritical;
-    return {kind, length, readBigEndian32(decoder.cursor + 8 + length)};
+    return {kind, length, big32(file, offset + 8 + length)};
 }
 
 // Checks the signature and the header, and notes the first PLTE and IDAT
@@ -101,21 +97,22 @@ bool pngParse(PngDecoder& decoder) {
     decoder.error = PngError::None;
 
     if (decoder.dataSize < minimumFileSize ||
-        std::memcmp(decoder.data, pngSignature, sizeof pngSignature) != 0) {
+        guessFileKind(decoder.data, decoder.dataSize) != FileKind::Png) {
         decoder.error = PngError::NotPng;
         return false;
     }
-    decoder.cursor = decoder.data + sizeof pngSignature;
+    decoder.cursor = decoder.data + signature::png.size();
     Chunk chunk = pngReadChunk(decoder);
     // The header's 13 bytes are read where they must be, whatever length
     // the chunk declares, so they have to lie inside the file.
-    if (chunk.kind != ChunkKind::Header || decoder.dataSize < headerDataOffset + headerDataSize) {
+    const ByteReader file{decoder.data, decoder.dataSize};
+    if (chunk.kind != ChunkKind::Header || !fits(file, headerDataOffset, headerDataSize)) {
         decoder.error = PngError::NotPng;
         return false;
     }
     decoder.header = decoder.data + headerDataOffset;
-    decoder.width = readBigEndian32(decoder.header);
-    decoder.height = readBigEndian32(decoder.header + 4);
+    decoder.width = big32(file, headerDataOffset);
+    decoder.height = big32(file, headerDataOffset + 4);
     if (decoder.width == 0 || decoder.height == 0) {
         decoder.error = PngError::NotPng;
         return false;

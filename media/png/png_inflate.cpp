@@ -4,6 +4,8 @@
 // per-length tables, and nothing is allocated.
 #include "media/png/png_decoder.h"
 
+#include "platform/byte_reader.h"
+
 #include <cstring>
 
 namespace {
@@ -73,21 +75,17 @@ uint8_t pngNextStreamByte(PngStream& stream) {
     while (stream.bytesLeft == 0) {
         if (stream.next == nullptr)
             return 0;
-        const uint8_t* chunk = stream.next;
-        const size_t available = static_cast<size_t>(stream.end - chunk);
-        uint32_t length = 0;
-        if (available >= 12) {
-            length = static_cast<uint32_t>(chunk[0]) << 24 | static_cast<uint32_t>(chunk[1]) << 16 |
-                     static_cast<uint32_t>(chunk[2]) << 8 | chunk[3];
-        }
-        if (available < 12 || length > available - 12 || std::memcmp(chunk + 4, "IDA", 3) != 0 ||
-            (chunk[7] & ~0x20) != 'T') {
+        // The rest of the file, from the chunk's length field.
+        const ByteReader chunk{stream.next, static_cast<size_t>(stream.end - stream.next)};
+        const uint32_t length = big32(chunk, 0);
+        if (!fits(chunk, 12, length) || std::memcmp(chunk.data + 4, "IDA", 3) != 0 ||
+            (chunk.data[7] & ~0x20) != 'T') {
             stream.next = nullptr;
             return 0;
         }
-        stream.position = chunk + 8;
+        stream.position = chunk.data + 8;
         stream.bytesLeft = length;
-        stream.next = chunk + 12 + length;
+        stream.next = chunk.data + 12 + length;
     }
     --stream.bytesLeft;
     return *stream.position++;

@@ -1,5 +1,6 @@
 // Pictures on Windows: JPEG, GIF and BMP files read by the system's OLE
 // picture loader, and bitmaps stretched with the screen's halftone mode.
+#include "platform/file_signatures.h"
 #include "platform/ui.h"
 
 #include <windows.h>
@@ -14,8 +15,6 @@ namespace {
 
 constexpr const char* pictureCaption = "Information";
 constexpr const char* copyFailedFormat = "%s plante avec l'erreur : %d\n";
-
-constexpr uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 HBITMAP hbitmapOf(ui::BitmapHandle bitmap) {
     return reinterpret_cast<HBITMAP>(bitmap);
@@ -82,7 +81,7 @@ BitmapHandle decodePicture(const uint8_t* bytes, size_t size) {
         return nullptr;
     // PNG files belong to the player's own decoder, whatever the system
     // could make of them.
-    if (size >= sizeof pngSignature && std::memcmp(bytes, pngSignature, sizeof pngSignature) == 0)
+    if (guessFileKind(bytes, size) == FileKind::Png)
         return nullptr;
     // COM for this load only; a thread that already has it (the clip modes)
     // just counts one more user.
