@@ -60,11 +60,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(directory); }
 
-    ToolRun run(const std::string& arguments) {
+    // fileLimit: the largest file the tool may write, in KiB (0: no limit);
+    // a write past it ends the tool, as a full disk or a kill would.
+    ToolRun run(const std::string& arguments, int fileLimit = 0) {
         const fs::path out = directory / "stdout";
         const fs::path err = directory / "stderr";
-        std::string command = "cd '" + directory.string() + "' && '" ZORBE_TOOL_PATH "' " +
-                              arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string limit =
+            fileLimit > 0 ? "ulimit -f " + std::to_string(fileLimit) + " && " : "";
+        std::string command = "cd '" + directory.string() + "' && " + limit +
+                              "'" ZORBE_TOOL_PATH "' " + arguments + " >'" + out.string() +
+                              "' 2>'" + err.string() + "'";
         int status = std::system(command.c_str());
         ToolRun result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -178,6 +183,58 @@ TEST_F(ToolTest, LoadTreatsAbsentAndEmptyResourcesAsThePlayerDoes) {
     EXPECT_EQ(json["questions"], Json::array());
 }
 
+// A folder, a device or a pipe has no end to read up to: every command
+// that reads a file refuses them by name, and writes nothing.
+TEST_F(ToolTest, EveryCommandRefusesWhatIsNotAFile) {
+    std::filesystem::create_directory(directory / "folder");
+    writeBytes(directory / "quiz.toml", "title = \"T\"\n[[question]]\nanswer1 = \"A\"\n");
+    const char* const commands[] = {
+        "inspect folder",           "inspect /dev/null",
+        "load --link-block folder", "png-decode folder out",
+        "lzw-decode folder out",    "lzw-encode /dev/zero out",
+        "pack folder -o out",       "pack quiz.toml -o out --player folder",
+    };
+    for (const char* arguments : commands) {
+        ToolRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments;
+        EXPECT_NE(result.err.find("not a file"), std::string::npos)
+            << arguments << ": " << result.err;
+        EXPECT_FALSE(std::filesystem::exists(directory / "out")) << arguments;
+    }
+}
+
+// An output is replaced only once its new contents are whole: a tool ended
+// while writing leaves the old file as it was.
+TEST_F(ToolTest, AnOutputIsWholeOrAsItWas) {
+    std::string compressible(100000, 'a');
+    std::string random;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        random += static_cast<char>(seed >> 24);
+    }
+    writeBytes(directory / "text", compressible);
+    writeBytes(directory / "noise", random);
+    ASSERT_EQ(run("lzw-encode text text.lzw").exitCode, 0);
+    const struct {
+        const char* arguments;
+        int fileLimit; // KiB: less than the output
+    } cases[] = {
+        {"lzw-decode text.lzw out", 64},
+        {"lzw-encode noise out", 8},
+    };
+    for (const auto& c : cases) {
+        writeBytes(directory / "out", "the old output");
+        ToolRun result = run(c.arguments, c.fileLimit);
+        EXPECT_NE(result.exitCode, 0) << c.arguments;
+        EXPECT_EQ(readText(directory / "out"), "the old output") << c.arguments;
+        // Without the limit the same command writes the whole output.
+        ASSERT_EQ(run(c.arguments).exitCode, 0) << c.arguments;
+        EXPECT_GT(fs::file_size(directory / "out"), static_cast<uintmax_t>(c.fileLimit) * 1024)
+            << c.arguments;
+    }
+}
+
 TEST_F(ToolTest, LoadRefusesWhatItCannotRun) {
     writeBytes(directory / "long", std::string(71, 'x'));
     const struct {
@@ -188,10 +245,10 @@ TEST_F(ToolTest, LoadRefusesWhatItCannotRun) {
         {"load", 2, "--link-block is required"},
         {"load --link-block", 2, "missing file"},
         {"load --link-block long", 1, "a link block holds 70"},
-        {"load --link-block missing", 1, "cannot open missing"},
+        {"load --link-block missing", 1, "no such file: missing"},
         {"load --link-block long --bogus x", 2, "unknown argument"},
         {"inspect", 2, "one player file"},
-        {"inspect quiz.toml", 1, "cannot open"},
+        {"inspect quiz.toml", 1, "no such file"},
         {"inspect long", 1, "not a Zorbe player"},
     };
     for (const auto& c : cases) {
