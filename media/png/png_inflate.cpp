@@ -183,24 +183,21 @@ int decodeSymbol(Inflater& s, const PngHuffman& code) {
     uint32_t bits = s.bitBuffer;
     int left = s.bitCount;
     int value = 0;
+    // Codes are read a bit at a time, first bit most significant.
+    auto takeBit = [&] {
+        if (left == 0) {
+            bits = nextByte(s.stream);
+            left = 8;
+        }
+        value = value * 2 + static_cast<int>(bits & 1);
+        bits >>= 1;
+        --left;
+    };
     // No code is shorter than the shortest: its leading bits need no test.
-    for (int length = 1; length < code.shortest; ++length) {
-        if (left == 0) {
-            bits = nextByte(s.stream);
-            left = 8;
-        }
-        value = value * 2 + static_cast<int>(bits & 1);
-        bits >>= 1;
-        --left;
-    }
+    for (int length = 1; length < code.shortest; ++length)
+        takeBit();
     for (int length = code.shortest; length <= code.longest; ++length) {
-        if (left == 0) {
-            bits = nextByte(s.stream);
-            left = 8;
-        }
-        value = value * 2 + static_cast<int>(bits & 1);
-        bits >>= 1;
-        --left;
+        takeBit();
         // Codes of this length start at first[length]; shorter codes were
         // ruled out, so value is never below it.
         const int index = value - code.first[length];

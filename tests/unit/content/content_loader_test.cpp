@@ -15,17 +15,12 @@
 namespace {
 
 using test_support::bytesOf;
+using test_support::codesFailure;
+using test_support::linkFailure;
+using test_support::noQuiz;
+using test_support::recordFailure;
 using test_support::scrambled;
 using test_support::stream;
-
-const std::string linkFailure = "Erreur dans le d\xE9"
-                                "cryptage";
-const std::string recordFailure = "Erreur dans le d\xE9"
-                                  "cryptage des reponses";
-const std::string codesFailure = "Erreur dans le d\xE9"
-                                 "cryptage des codes";
-const std::string noQuiz = "Donn\xE9"
-                           "es indisponibles";
 
 // The four bytes that open a decoded quiz record.
 std::string head(int modeByte, int count, int answers) {

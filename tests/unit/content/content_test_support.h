@@ -3,8 +3,10 @@
 #pragma once
 
 #include "authoring/lzw_encoder.h"
+#include "content/progress.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,15 @@ namespace test_support {
 
 inline const std::string scrambleText = "Donn\xE9"
                                         "es indisponibles";
+
+// The loader's messages, as the player shows them.
+inline const std::string linkFailure = "Erreur dans le d\xE9"
+                                       "cryptage";
+inline const std::string recordFailure = "Erreur dans le d\xE9"
+                                         "cryptage des reponses";
+inline const std::string codesFailure = "Erreur dans le d\xE9"
+                                        "cryptage des codes";
+inline const std::string noQuiz = scrambleText;
 
 inline std::vector<uint8_t> bytesOf(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
@@ -42,6 +53,22 @@ inline std::vector<uint8_t> linkBlock(const std::string& link, const std::string
     std::vector<uint8_t> block = stream(std::string("\0\0", 2) + link + "|" + footer + "|");
     block.resize(70, 0);
     return scramble ? scrambled(block, 0) : block;
+}
+
+// The first count lines the progress reader gives from the current
+// folder's file; bytes the reader leaves unwritten show as '#'.
+inline std::vector<std::string> readProgressLines(int count) {
+    ProgressReader reader;
+    openProgress(reader);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        char line[answerFieldLimit + 1];
+        std::memset(line, '#', sizeof line);
+        readProgressLine(reader, line);
+        lines.push_back(line);
+    }
+    closeProgress(reader);
+    return lines;
 }
 
 } // namespace test_support

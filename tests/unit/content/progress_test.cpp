@@ -2,6 +2,7 @@
 #include "content/quiz_state.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/system.h"
+#include "tests/unit/content/content_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -127,19 +128,7 @@ protected:
         std::ifstream in("Quiz.txt", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::vector<std::string> readLines(int count) {
-        ProgressReader reader;
-        openProgress(reader);
-        std::vector<std::string> lines;
-        for (int i = 0; i < count; ++i) {
-            char line[answerFieldLimit + 1];
-            std::memset(line, '#', sizeof line);
-            readProgressLine(reader, line);
-            lines.push_back(line);
-        }
-        closeProgress(reader);
-        return lines;
-    }
+    std::vector<std::string> readLines(int count) { return test_support::readProgressLines(count); }
     std::vector<std::string> filesHere() {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(directory))

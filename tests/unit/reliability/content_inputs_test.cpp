@@ -24,18 +24,13 @@
 
 namespace {
 
+using test_support::codesFailure;
+using test_support::linkFailure;
+using test_support::noQuiz;
+using test_support::recordFailure;
 using test_support::scrambled;
 using test_support::stream;
 using Bytes = std::vector<uint8_t>;
-
-const std::string linkFailure = "Erreur dans le d\xE9"
-                                "cryptage";
-const std::string recordFailure = "Erreur dans le d\xE9"
-                                  "cryptage des reponses";
-const std::string codesFailure = "Erreur dans le d\xE9"
-                                 "cryptage des codes";
-const std::string noQuiz = "Donn\xE9"
-                           "es indisponibles";
 
 // What a case leaves: the one message shown (empty: none), the question
 // count, and the texts that tell how far loading went.

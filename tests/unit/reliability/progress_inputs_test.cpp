@@ -7,6 +7,7 @@
 #include "content/quiz_state.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/system.h"
+#include "tests/unit/content/content_test_support.h"
 
 #include "tests/unit/code_numbers.h"
 
@@ -56,19 +57,7 @@ protected:
         memory::reset();
     }
 
-    std::vector<std::string> readLines(int count) {
-        ProgressReader reader;
-        openProgress(reader);
-        std::vector<std::string> lines;
-        for (int i = 0; i < count; ++i) {
-            char line[answerFieldLimit + 1];
-            std::memset(line, '#', sizeof line);
-            readProgressLine(reader, line);
-            lines.push_back(line);
-        }
-        closeProgress(reader);
-        return lines;
-    }
+    std::vector<std::string> readLines(int count) { return test_support::readProgressLines(count); }
 
     // Empties the current directory, which stays where it is.
     void clearDirectory() {
