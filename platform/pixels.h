@@ -18,10 +18,10 @@ struct PixelImage {
     std::vector<uint8_t> pixels; // width × height × 4 bytes
 };
 
-// Pictures larger than this on either side, or with more pixels than
-// maxPicturePixels, are refused before anything is allocated for them.
-constexpr int maxPictureSide = 16384;
-constexpr int64_t maxPicturePixels = int64_t{1} << 25;
+// Pictures beyond ui::maxPictureSide or ui::maxPicturePixels are refused
+// before anything is allocated for them.
+using ui::maxPicturePixels;
+using ui::maxPictureSide;
 
 // Decodes a whole JPEG (baseline or progressive), GIF (its first frame) or
 // BMP (uncompressed or bit fields) file. Transparent pixels are laid on

@@ -264,6 +264,12 @@ bool bitmapSize(BitmapHandle bitmap, int& width, int& height);
 BitmapHandle setStaticBitmap(WindowHandle window, BitmapHandle bitmap);
 BitmapHandle staticBitmap(WindowHandle window);
 
+// The largest picture the player reads, whatever its format: more than
+// maxPictureSide on either side, or more than maxPicturePixels, is refused
+// before anything is allocated for it.
+constexpr int maxPictureSide = 16384;
+constexpr int64_t maxPicturePixels = int64_t{1} << 25;
+
 // The platform's picture loader: a whole JPEG, GIF (its first frame) or BMP
 // file made into a new bitmap of the picture's own size, owned by the
 // caller. Null, silently, for bytes it cannot read; PNG files are never read

@@ -145,6 +145,14 @@ bool pngParse(PngDecoder& decoder) {
         decoder.error = PngError::Unsupported;
         return false;
     }
+    // A few bytes may declare any size: a picture beyond what the player
+    // reads in any format is refused here, before decoding allocates.
+    if (decoder.width > static_cast<uint32_t>(ui::maxPictureSide) ||
+        decoder.height > static_cast<uint32_t>(ui::maxPictureSide) ||
+        uint64_t{decoder.width} * decoder.height > static_cast<uint64_t>(ui::maxPicturePixels)) {
+        decoder.error = PngError::Unsupported;
+        return false;
+    }
     return true;
 }
 

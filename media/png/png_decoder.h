@@ -26,8 +26,9 @@ enum class PngError : uint32_t {
     NotPng = 0x2000,
     // A PNG of a kind this decoder does not take: an unknown critical chunk,
     // a colour type and bit depth pair outside the standard, compression or
-    // filter method not 0, interlace method above 1; also an image whose
-    // filtered data would not fit in 32-bit sizes.
+    // filter method not 0, interlace method above 1, a picture larger than
+    // ui::maxPictureSide a side or ui::maxPicturePixels in all; also an
+    // image whose filtered data would not fit in 32-bit sizes.
     Unsupported = 0x2001,
     // An operation called in the wrong state.
     WrongState = 0x2003,

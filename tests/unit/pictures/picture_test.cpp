@@ -203,6 +203,17 @@ TEST_F(PictureTest, MissingOrUnreadablePicturesGiveNoneWithoutAWord) {
              return pngtest::imageFile(header, pngtest::storedZlib({0, 0}));
          }()},
         {"PNG stored in IMG, which only the PNG decoder reads", greyPng(2, 2, 7), {}},
+        // A few bytes declaring 26700 x 26700 pixels: refused before the
+        // decoder allocates gigabytes for them.
+        {"PNG beyond the pixel limit",
+         {},
+         [] {
+             pngtest::Header header;
+             header.width = 26700;
+             header.height = 26700;
+             header.colourType = 2;
+             return pngtest::imageFile(header, pngtest::storedZlib({0, 0}));
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,6 +39,12 @@ TEST(PngLoad, RefusesWhatIsNotATakenPng) {
         h.colourType = type;
         return h;
     };
+    auto sized = [](uint32_t width, uint32_t height) {
+        Header h;
+        h.width = width;
+        h.height = height;
+        return h;
+    };
     Header zeroWidth, zeroHeight, interlace2, compression1, filter1;
     zeroWidth.width = 0;
     zeroHeight.height = 0;
@@ -78,6 +84,12 @@ TEST(PngLoad, RefusesWhatIsNotATakenPng) {
         {"interlace 2", imageFile(interlace2, onePixel), PngError::Unsupported},
         {"compression 1", imageFile(compression1, onePixel), PngError::Unsupported},
         {"filter method 1", imageFile(filter1, onePixel), PngError::Unsupported},
+        // The pixel limit of every picture: 16384 a side, 2^25 in all.
+        {"16384 x 2048", imageFile(sized(16384, 2048), onePixel), PngError::None},
+        {"16385 x 1", imageFile(sized(16385, 1), onePixel), PngError::Unsupported},
+        {"1 x 16385", imageFile(sized(1, 16385), onePixel), PngError::Unsupported},
+        {"8192 x 4097", imageFile(sized(8192, 4097), onePixel), PngError::Unsupported},
+        {"26700 x 26700", imageFile(sized(26700, 26700), onePixel), PngError::Unsupported},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,9 +13,17 @@ using namespace pngtest;
 namespace {
 
 // An image whose raw buffer holds exactly size bytes: one row of 8-bit grey.
+// Grey 8-bit rows of (1 + width) bytes making size in all: one row, or as
+// few equal rows as keep the width within the pixel limit.
 Header rawOfSize(uint32_t size) {
     Header h;
     h.width = size - 1;
+    for (uint32_t rows = 2; h.width > static_cast<uint32_t>(ui::maxPictureSide); ++rows) {
+        if (size % rows == 0) {
+            h.height = rows;
+            h.width = size / rows - 1;
+        }
+    }
     return h;
 }
 

@@ -115,14 +115,15 @@ TEST(HostilePngFiles, StopWhereTheirFaultIsWithTheirError) {
         {"second image chunk of length 2^31",
          fileOf(grey(1, 1), {chunk("IDAT", streamHead), chunk("IDAT", streamTail, 0x80000000ll)}),
          Reaches::bitmap, PngError::None, 0},
-        // Widths and heights whose filtered data would not fit 32 bits are
-        // refused before any allocation.
-        {"65536 x 65536 grey", fileOf(grey(65536, 65536), {chunk("IDAT", stream)}), Reaches::loaded,
-         PngError::Unsupported},
+        // Widths and heights beyond the pixel limit (those whose filtered
+        // data would not even fit 32 bits among them) are refused as the
+        // header is read, before any allocation.
+        {"65536 x 65536 grey", fileOf(grey(65536, 65536), {chunk("IDAT", stream)}),
+         Reaches::nothing, PngError::Unsupported},
         {"2^32 - 1 squared, 64-bit pixels", fileOf(widestRgba, {chunk("IDAT", stream)}),
-         Reaches::loaded, PngError::Unsupported},
+         Reaches::nothing, PngError::Unsupported},
         {"interlaced, every pass fitting but not their sum",
-         fileOf(interlacedHuge, {chunk("IDAT", stream)}), Reaches::loaded, PngError::Unsupported},
+         fileOf(interlacedHuge, {chunk("IDAT", stream)}), Reaches::nothing, PngError::Unsupported},
         // Image data that ends early: what is missing reads as zeros.
         {"stream ending inside its stored block",
          fileOf(grey(1, 1), {chunk("IDAT", Bytes(stream.begin(), stream.begin() + 8))}),
