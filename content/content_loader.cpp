@@ -3,6 +3,7 @@
 #include "content/lzw.h"
 #include "platform/byte_reader.h"
 #include "platform/resources.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 
 #include <cstring>
@@ -80,13 +81,22 @@ bool openPackage(std::vector<uint8_t>& stored, int keyPosition, DecodedPackage& 
     return false;
 }
 
-std::vector<uint8_t> copyResource(const char* type, int id) {
+// The loader's own copy of a package; empty when the program has none.
+// False when it cannot be had: a package longer than any stream the decoder
+// takes (which could never be read) is not copied, and memory may be short.
+bool copyResource(const char* type, int id, std::vector<uint8_t>& stored) {
+    stored.clear();
     ResourceBytes resource = findResource(type, id);
-    std::vector<uint8_t> stored;
-    if (resource.data && resource.size > 0)
-        stored.assign(resource.data, resource.data + resource.size);
+    bool copied = true;
+    if (resource.data && resource.size > lzwMaxInput) {
+        copied = false;
+    } else if (resource.data && resource.size > 0) {
+        copied = makeRoom(stored, resource.size);
+        if (copied)
+            std::memcpy(stored.data(), resource.data, resource.size);
+    }
     releaseResource(resource);
-    return stored;
+    return copied;
 }
 
 // The decoded bytes of a package are read from front to back. Every read
@@ -310,14 +320,15 @@ void loadContent(QuizState& state) {
     int quizRecordKey = link.scrambled ? link.keyAfter : 0;
     link.bytes.reset();
 
-    std::vector<uint8_t> recordBytes = copyResource(packageResourceType, quizRecordId);
-    if (recordBytes.empty()) {
+    std::vector<uint8_t> recordBytes;
+    const bool recordCopied = copyResource(packageResourceType, quizRecordId, recordBytes);
+    if (recordCopied && recordBytes.empty()) {
         installSampleQuiz(state);
         return;
     }
     DecodedPackage recordPackage;
     std::unique_ptr<QuizRecord> record(new (std::nothrow) QuizRecord);
-    if (!record || !openPackage(recordBytes, quizRecordKey, recordPackage) ||
+    if (!recordCopied || !record || !openPackage(recordBytes, quizRecordKey, recordPackage) ||
         !parseQuizRecord(recordPackage, *record)) {
         tell(quizRecordFailure);
         state.questionCount = 0;
@@ -327,10 +338,11 @@ void loadContent(QuizState& state) {
     applyQuizRecord(*record, state);
     record.reset();
 
-    std::vector<uint8_t> codeBytes = copyResource(packageResourceType, codeListId);
+    std::vector<uint8_t> codeBytes;
+    const bool codesCopied = copyResource(packageResourceType, codeListId, codeBytes);
     DecodedPackage codePackage;
     std::unique_ptr<CodeLines> lines(new (std::nothrow) CodeLines);
-    if (!lines || !openPackage(codeBytes, 0, codePackage) ||
+    if (!codesCopied || !lines || !openPackage(codeBytes, 0, codePackage) ||
         !parseCodeList(codePackage, state.questionCount, *lines)) {
         tell(codeListFailure);
         return;

@@ -2,8 +2,10 @@
 
 #include "media/png/png_decoder.h"
 #include "platform/resources.h"
+#include "platform/system.h"
 #include "resources/identifiers.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,7 +26,10 @@ uint8_t swapHalves(uint8_t byte) {
 // The stored bytes are read-only and shared by every load: unscrambling
 // works on a copy, so the same picture comes out each time.
 ui::BitmapHandle decodeScrambled(const ResourceBytes& resource) {
-    std::vector<uint8_t> bytes(resource.data, resource.data + resource.size);
+    std::vector<uint8_t> bytes;
+    if (!makeRoom(bytes, resource.size))
+        return nullptr;
+    std::memcpy(bytes.data(), resource.data, resource.size);
     for (uint8_t& byte : bytes)
         byte = swapHalves(byte);
     return ui::decodePicture(bytes.data(), bytes.size());

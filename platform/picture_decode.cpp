@@ -5,6 +5,7 @@
 // picture's size, and the size of JPEG Huffman tables.
 #include "platform/byte_reader.h"
 #include "platform/pixels.h"
+#include "platform/system.h"
 
 #include <climits>
 #include <cstdlib>
@@ -156,9 +157,12 @@ bool decodePictureFile(const uint8_t* bytes, size_t size, PixelImage& image) {
         return false;
     }
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (!makeRoom(image.pixels, count * 4)) {
+        stbi_image_free(rgba);
+        return false;
+    }
     image.width = width;
     image.height = height;
-    image.pixels.resize(count * 4);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* from = rgba + i * rgbaChannels;
         uint8_t* to = image.pixels.data() + i * 4;

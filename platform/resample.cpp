@@ -4,6 +4,7 @@
 // turns the fine lines of drawings into moiré) and an enlargement must
 // interpolate (repeating pixels turns a small picture into blocks).
 #include "platform/pixels.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,17 +123,21 @@ bool bitmapPixels(const ui::BitmapInfo& info, const uint8_t* bits, PixelImage& i
     const int rows = rowsOf(info);
     if (int64_t{info.width} * rows > maxPicturePixels)
         return false;
+    const size_t rowLength = static_cast<size_t>(info.width) * 4;
+    if (!makeRoom(image.pixels, rowLength * static_cast<size_t>(rows)))
+        return false;
     image.width = info.width;
     image.height = rows;
-    const size_t rowLength = static_cast<size_t>(info.width) * 4;
-    image.pixels.resize(rowLength * static_cast<size_t>(rows));
     for (int y = 0; y < rows; ++y)
         readRow(info, bits, y, image.pixels.data() + rowLength * static_cast<size_t>(y));
     return true;
 }
 
-bool resampleBitmap(const ui::BitmapInfo& info, const uint8_t* bits, int width, int height,
-                    PixelImage& result) {
+namespace {
+
+// resampleBitmap without its guard against running out of memory.
+bool resampleChecked(const ui::BitmapInfo& info, const uint8_t* bits, int width, int height,
+                     PixelImage& result) {
     result = PixelImage{};
     if (!readable(info, bits) || width <= 0 || height <= 0 || width > maxPictureSide ||
         height > maxPictureSide || int64_t{width} * height > maxPicturePixels)
@@ -187,6 +192,19 @@ bool resampleBitmap(const ui::BitmapInfo& info, const uint8_t* bits, int width, 
         }
     }
     return true;
+}
+
+} // namespace
+
+bool resampleBitmap(const ui::BitmapInfo& info, const uint8_t* bits, int width, int height,
+                    PixelImage& result) {
+    // Memory may run out for a large picture: the picture is refused.
+    try {
+        return resampleChecked(info, bits, width, height, result);
+    } catch (const std::bad_alloc&) {
+        result = PixelImage{};
+        return false;
+    }
 }
 
 bool resamplePixels(const PixelImage& source, int width, int height, PixelImage& result) {

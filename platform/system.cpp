@@ -76,7 +76,7 @@ ReplaceStep systemPart::failingStep() {
     return failingReplaceStep;
 }
 
-bool systemPart::makeRoom(std::vector<uint8_t>& bytes, size_t size) {
+bool makeRoom(std::vector<uint8_t>& bytes, size_t size) {
     try {
         bytes.resize(size);
         return true;

@@ -47,6 +47,12 @@ bool writeFreshFile(const char* path, const uint8_t* data, size_t size);
 // end), when it holds more than limit bytes, or when it cannot be read.
 bool readFileContents(const char* path, size_t limit, std::vector<uint8_t>& bytes);
 
+// Sizes a buffer for stored data (a file, a picture), new bytes zero. False,
+// with bytes unchanged, when the memory cannot be had: sizes come from
+// stored bytes, and memory running out must refuse that one thing, never
+// end the program.
+bool makeRoom(std::vector<uint8_t>& bytes, size_t size);
+
 // Test hook, not for the program: makes every following replacement (and
 // fresh write) fail at one step, as a full disk, a failing device or a
 // crash would, until called again with ReplaceStep::None.

@@ -44,9 +44,6 @@ void removeFile(const char* name);
 // file of a save (a candidate: the caller checks the name).
 std::vector<std::string> temporaryCandidatesIn(const std::string& folder);
 bool readPlainFile(const char* path, size_t limit, std::vector<uint8_t>& bytes);
-// Room for a file's size bytes; false when the memory cannot be had, which
-// refuses that one file instead of ending the program.
-bool makeRoom(std::vector<uint8_t>& bytes, size_t size);
 
 // The failures tests ask for (failReplaceStepForTesting).
 ReplaceStep failingStep();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -85,8 +86,16 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 0;
     }
     for (const Command& command : commands) {
-        if (std::strcmp(argv[1], command.name) == 0)
-            return command.run(argc - 2, argv + 2);
+        if (std::strcmp(argv[1], command.name) == 0) {
+            // Sizes come from the files given: memory that runs out ends
+            // the command with a message, never the tool with an abort.
+            try {
+                return command.run(argc - 2, argv + 2);
+            } catch (const std::bad_alloc&) {
+                std::fprintf(stderr, "zorbe-tool %s: not enough memory\n", command.name);
+                return 1;
+            }
+        }
     }
     std::fprintf(stderr, "zorbe-tool: unknown command '%s'\n\n", argv[1]);
     printUsage(stderr);

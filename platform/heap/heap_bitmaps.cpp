@@ -1,9 +1,13 @@
 #include "platform/heap/heap_bitmaps.h"
 
 #include "platform/pixels.h"
+#include "platform/system.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -37,20 +41,24 @@ namespace ui {
 
 BitmapHandle createDibSection(const BitmapInfo& info, uint8_t*& bits) {
     bits = nullptr;
-    const bool fail = store().failNext;
-    store().failNext = false;
-    if (fail || info.width <= 0 || info.height == 0)
+    if (info.width <= 0 || info.height == 0)
         return nullptr;
     const int64_t rows = info.height < 0 ? -static_cast<int64_t>(info.height) : info.height;
     const int64_t rowBytes = (static_cast<int64_t>(info.width) * info.bitsPerPixel + 31) / 32 * 4;
     if (rowBytes * rows > (int64_t{1} << 31))
         return nullptr;
-    auto* bitmap = new Bitmap;
+    // Memory may run out for a large picture (failNext plays that part in
+    // tests): no bitmap then, as the platform's own DIB sections fail, and
+    // never the end of the program.
+    if (std::exchange(store().failNext, false))
+        return nullptr;
+    std::unique_ptr<Bitmap> bitmap(new (std::nothrow) Bitmap);
+    if (!bitmap || !makeRoom(bitmap->bits, static_cast<size_t>(rowBytes * rows)))
+        return nullptr;
     bitmap->info = info;
-    bitmap->bits.assign(static_cast<size_t>(rowBytes * rows), 0);
-    store().live.insert(bitmap);
+    store().live.insert(bitmap.get());
     bits = bitmap->bits.data();
-    return bitmap;
+    return bitmap.release();
 }
 
 void deleteBitmap(BitmapHandle bitmap) {

@@ -26,7 +26,8 @@ namespace heapBitmaps {
 // A bitmap made here and not yet deleted.
 bool isLive(ui::BitmapHandle bitmap);
 int liveCount();
-// Makes the next createDibSection fail (tests).
+// Makes the next createDibSection fail as it does when memory runs out
+// (tests).
 void failNext();
 // Deletes every bitmap still alive (the end of a test).
 void releaseAll();

@@ -116,4 +116,20 @@ TEST_F(PicturePaneTest, AQuestionSolvedOnResumingShowsItsAnswerPictureAndNothing
     EXPECT_EQ(memory::liveBitmaps(), 2);
 }
 
+// Memory running out for a picture's bitmap costs that picture only: the
+// pane is built, the other pictures show, and the answers are judged and
+// saved.
+TEST_F(PicturePaneTest, APictureWithoutMemoryForItsBitmapCostsOnlyThatPicture) {
+    installResource("IMG", 401, solidBmp(400, 300, red));
+    installResource("IMG", 402, solidBmp(400, 300, blue));
+    memory::failNextBitmap();
+    start(quizOf(QuizMode::Pictures, 2));
+    EXPECT_EQ(ui::staticBitmap(control(mediaWindowId(1))), nullptr);
+    EXPECT_EQ(pixelOf(ui::staticBitmap(control(mediaWindowId(2))), 130, 97), blue);
+    answer(4001, "reponse1");
+    EXPECT_EQ(textOf(5001), "BRAVO");
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    EXPECT_EQ(readProgress(), "reponse1\r\n\r\n");
+}
+
 } // namespace
