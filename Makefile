@@ -29,9 +29,10 @@ windows: bootstrap
 	@cmake --preset mingw-x86_64 >/dev/null
 	@cmake --build --preset mingw-x86_64 -j $(JOBS)
 
-# Every test: first the unit and in-memory shell tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then, in the native build, the same tests
-# again, real windows under Xvfb and the Windows builds' tests under Wine.
+# Every test: first the unit and in-memory shell tests and the FLTK player in
+# real windows under AddressSanitizer and UndefinedBehaviorSanitizer, then,
+# in the native build, the same tests again and the Windows builds' tests
+# under Wine.
 test: bootstrap windows
 	@cmake --preset native-asan >/dev/null
 	@cmake --build --preset native-asan -j $(JOBS)

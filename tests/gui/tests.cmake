@@ -3,12 +3,20 @@
 # add_gui_test(NAME TIMEOUT SCRIPT ARGS...): runs tests/gui/SCRIPT on a
 # display of its own. The scripts' waits end shortly before TIMEOUT, which
 # they read from ZORBE_GUI_TIMEOUT, so that a failure is reported in full.
+# In the sanitizer build the player runs with AddressSanitizer: leaks that
+# the system's libraries keep for the life of the process (the X client
+# library, fonts, FLTK's caches) are named in lsan-suppressions.txt; none of
+# ours is.
 function(add_gui_test name timeout script)
     add_test(NAME ${name}
         COMMAND ${CMAKE_SOURCE_DIR}/tests/gui/with-xvfb
                 ${CMAKE_SOURCE_DIR}/tests/gui/${script} ${ARGN})
-    set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${timeout} ENVIRONMENT ZORBE_GUI_TIMEOUT=${timeout})
+    set(environment ZORBE_GUI_TIMEOUT=${timeout})
+    if(ZORBE_SANITIZE)
+        list(APPEND environment
+             LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gui/lsan-suppressions.txt:print_suppressions=0)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 if(TARGET zorbe)
