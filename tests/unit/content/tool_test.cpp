@@ -188,6 +188,8 @@ TEST_F(ToolTest, LoadTreatsAbsentAndEmptyResourcesAsThePlayerDoes) {
 TEST_F(ToolTest, EveryCommandRefusesWhatIsNotAFile) {
     std::filesystem::create_directory(directory / "folder");
     writeBytes(directory / "quiz.toml", "title = \"T\"\n[[question]]\nanswer1 = \"A\"\n");
+    writeBytes(directory / "pictures.toml",
+               "mode = \"pictures\"\n[[question]]\nanswer1 = \"A\"\npicture = \"folder\"\n");
     const char* const commands[] = {
         "inspect folder",           "inspect /dev/null",
         "load --link-block folder", "png-decode folder out",
