@@ -68,26 +68,40 @@ ui::BitmapHandle loadPicture(int id, const char* type, int boxWidth, int boxHeig
     return fitBitmap(bitmap, boxWidth, boxHeight);
 }
 
+bool fittedSize(int width, int height, int boxWidth, int boxHeight, int& fittedWidth,
+                int& fittedHeight) {
+    fittedWidth = 0;
+    fittedHeight = 0;
+    if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0)
+        return false;
+    // One scale for both sides keeps the proportions; the smaller of the
+    // two makes the picture meet the box on one side and stay inside on the
+    // other. Sizes are truncated, so 3 × 7 in 260 × 260 is 111 × 260.
+    const double scaleX = static_cast<double>(boxWidth) / width;
+    const double scaleY = static_cast<double>(boxHeight) / height;
+    const double scale = scaleX < scaleY ? scaleX : scaleY;
+    // A sliver of a picture (1000 × 1 in 260 × 260) keeps one pixel rather
+    // than vanishing into a bitmap of no height.
+    fittedWidth = static_cast<int>(width * scale);
+    fittedHeight = static_cast<int>(height * scale);
+    fittedWidth = fittedWidth < 1 ? 1 : fittedWidth;
+    fittedHeight = fittedHeight < 1 ? 1 : fittedHeight;
+    return true;
+}
+
 ui::BitmapHandle fitBitmap(ui::BitmapHandle bitmap, int boxWidth, int boxHeight) {
     int width = 0, height = 0;
     if (!ui::bitmapSize(bitmap, width, height)) {
         ui::deleteBitmap(bitmap);
         return nullptr;
     }
+    int fittedWidth = 0, fittedHeight = 0;
     ui::BitmapHandle fitted = nullptr;
-    if (width > 0 && height > 0 && boxWidth > 0 && boxHeight > 0) {
-        // One scale for both sides keeps the proportions; the smaller of the
-        // two makes the picture meet the box on one side and stay inside on
-        // the other. Sizes are truncated, so 3 × 7 in 260 × 260 is 111 × 260.
-        const double scaleX = static_cast<double>(boxWidth) / width;
-        const double scaleY = static_cast<double>(boxHeight) / height;
-        const double scale = scaleX < scaleY ? scaleX : scaleY;
-        // A sliver of a picture (1000 × 1 in 260 × 260) keeps one pixel
-        // rather than vanishing into a bitmap of no height.
-        int fittedWidth = static_cast<int>(width * scale);
-        int fittedHeight = static_cast<int>(height * scale);
-        fittedWidth = fittedWidth < 1 ? 1 : fittedWidth;
-        fittedHeight = fittedHeight < 1 ? 1 : fittedHeight;
+    if (fittedSize(width, height, boxWidth, boxHeight, fittedWidth, fittedHeight)) {
+        // A picture stored at the size it is shown (as the packer prepares
+        // them) is handed over: a stretch to its own size changes nothing.
+        if (fittedWidth == width && fittedHeight == height)
+            return bitmap;
         fitted = ui::stretchBitmap(bitmap, fittedWidth, fittedHeight);
     }
     ui::deleteBitmap(bitmap);

@@ -10,8 +10,14 @@
 // then as a PNG file in the raw-data resource of the same identifier.
 ui::BitmapHandle loadPicture(int id, const char* type, int boxWidth, int boxHeight);
 
-// A new bitmap holding bitmap stretched to the largest size that fits the
-// box with its proportions kept: enlarged or reduced until one side meets
-// the box. Takes bitmap over: it is deleted in every case, even when no new
-// bitmap can be made (null then), and must not be used after the call.
+// The largest size of a width × height picture that fits the box with its
+// proportions kept, sides truncated and at least one pixel; the packer
+// stores pictures at this size. False for an empty picture or box.
+bool fittedSize(int width, int height, int boxWidth, int boxHeight, int& fittedWidth,
+                int& fittedHeight);
+
+// The bitmap fitted into the box: a new bitmap holding it stretched to its
+// fittedSize, or the bitmap itself when it already has that size. Takes
+// bitmap over: a bitmap not returned is deleted, even when no new bitmap
+// can be made (null then), and must not be used after the call.
 ui::BitmapHandle fitBitmap(ui::BitmapHandle bitmap, int boxWidth, int boxHeight);

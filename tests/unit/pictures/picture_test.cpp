@@ -80,6 +80,9 @@ TEST_F(PictureTest, FittingKeepsTheProportionsAndMeetsTheBoxOnOneSide) {
         {200, 100, 100, 300, 100, 50},
         // A sliver keeps one pixel rather than vanishing.
         {1000, 1, 260, 260, 260, 1},
+        // Stored at the size it is shown, as the packer stores pictures.
+        {260, 195, 260, 260, 260, 195},
+        {1, 260, 260, 260, 1, 260},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -89,8 +92,10 @@ TEST_F(PictureTest, FittingKeepsTheProportionsAndMeetsTheBoxOnOneSide) {
         ASSERT_NE(fitted, nullptr);
         expectSize(fitted, c.fittedWidth, c.fittedHeight);
         EXPECT_EQ(pixelOf(fitted, c.fittedWidth / 2, c.fittedHeight / 2), (Rgb{12, 34, 56}));
-        // The source went with the call: only the fitted bitmap is left.
+        // The source went with the call: only the fitted bitmap is left. A
+        // picture already at its fitted size is that bitmap, not stretched.
         EXPECT_EQ(memory::liveBitmaps(), 1);
+        EXPECT_EQ(fitted == source, c.width == c.fittedWidth && c.height == c.fittedHeight);
         ui::deleteBitmap(fitted);
     }
 }
