@@ -168,9 +168,6 @@ void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& error
         errors.push_back({"question", "has " + std::to_string(source.questions.size()) +
                                           " questions; a quiz holds at most 96"});
     const bool twoAnswers = source.answersPerQuestion == 2;
-    if (twoAnswers && source.quizMode == QuizMode::List && !source.questions.empty())
-        warnings.push_back({"answers", "a list quiz shows one answer field per question: "
-                                       "second answers can never be typed"});
 
     std::map<std::string, std::string> answersSeen; // folded answer -> first field
     for (size_t i = 0; i < source.questions.size(); ++i) {

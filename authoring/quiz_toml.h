@@ -6,6 +6,7 @@
 #include "authoring/package_writer.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct QuizReport {
     std::vector<QuizFinding> errors;
     std::vector<QuizFinding> warnings;
     std::map<std::string, int> lines; // where each field was written
+    std::set<std::string> fieldsInError;
 
     void saw(const std::string& field, int line) { lines[field] = line; }
     int lineOfField(const std::string& field) const {
@@ -45,9 +47,13 @@ struct QuizReport {
     }
     void error(int line, const std::string& field, const std::string& reason) {
         errors.push_back({line, where(line, field) + ": " + reason});
+        fieldsInError.insert(field);
     }
+    // A field already in error is not warned about too: what was read of it
+    // is not what the author wrote.
     void warning(int line, const std::string& field, const std::string& reason) {
-        warnings.push_back({line, where(line, field) + ": " + reason});
+        if (fieldsInError.count(field) == 0)
+            warnings.push_back({line, where(line, field) + ": " + reason});
     }
 };
 

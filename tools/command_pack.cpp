@@ -5,6 +5,7 @@
 
 #include "authoring/package_writer.h"
 #include "authoring/pe_resources.h"
+#include "authoring/quiz_checks.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "platform/archive.h"
@@ -251,13 +252,13 @@ int commandPack(int argc, char** argv) {
         std::vector<SourceFinding> errors;
         std::vector<SourceFinding> warnings;
         checkQuizSource(source, errors, warnings);
+        checkQuizPlays(source, errors, warnings);
+        // Every finding in one run: the errors first, so that a field in
+        // error is not warned about as well.
         for (const SourceFinding& finding : errors)
             report.error(report.lineOfField(finding.field), finding.field, finding.reason);
-        // Warnings about a quiz read only in part would mislead.
-        if (report.errors.empty()) {
-            for (const SourceFinding& finding : warnings)
-                report.warning(report.lineOfField(finding.field), finding.field, finding.reason);
-        }
+        for (const SourceFinding& finding : warnings)
+            report.warning(report.lineOfField(finding.field), finding.field, finding.reason);
     }
     printFindings(report.warnings, "warning: ");
     printFindings(report.errors, "");

@@ -157,9 +157,6 @@ TEST(CheckQuizSource, WarnsAboutAnswersThatAreHardToGetRight) {
              s.questions[1].answer1 = "\xC9T\xC9";
          },
          {"question[1].answer1", "question[2].answer1", "question[2].answer1"}},
-        {"list quiz with two answers",
-         [](QuizSource& s) { s.quizMode = QuizMode::List; },
-         {"answers"}},
     };
     for (const auto& c : cases) {
         QuizSource source = baseSource();

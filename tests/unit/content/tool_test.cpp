@@ -295,10 +295,10 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
          1,
          {"", ""},
          {}},
-        {"list with comments",
-         "mode = \"list\"\nreveal = \"comment\"\n[[question]]\nanswer1 = \"Paris\"\n"
+        {"audio with comments",
+         "mode = \"audio\"\nreveal = \"comment\"\n[[question]]\nanswer1 = \"Paris\"\n"
          "comment = \"Ville lumière\"\n[[question]]\nanswer1 = \"Rome\"\ncomment = \"\"\n",
-         0,
+         2,
          2,
          1,
          {"Ville lumi\xC3\xA8re", ""},
