@@ -402,7 +402,8 @@ void jpegTables(const Bytes& file, std::vector<std::vector<int>>& tables,
 // for 95, and end (the highest frequency) at 20 and 10.
 TEST(PreparePicture, WritesJpegAtQuality90InFullColour) {
     auto gradient = [](int x, int y) {
-        return Rgba{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 128, 255};
+        return Rgba{static_cast<uint8_t>(x * 255 / 399), static_cast<uint8_t>(y * 255 / 299), 128,
+                    255};
     };
     auto noise = [](int x, int y) {
         const uint32_t n = static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u;
