@@ -3,6 +3,8 @@
 // decoder, whose results and messages the quizzes rely on. Files are
 // checked first for what the loader itself does not check safely: the
 // picture's size, and the size of JPEG Huffman tables.
+#include "platform/jpeg_tables.h"
+
 #include "platform/byte_reader.h"
 #include "platform/pixels.h"
 #include "platform/system.h"
@@ -77,6 +79,8 @@ bool huffmanSegmentFits(const ByteReader& file, size_t position) {
     return true;
 }
 
+} // namespace
+
 // Every Huffman table segment the loader may meet in a JPEG file fits. Up
 // to the first scan, segments follow each other by their lengths, so the
 // walk meets the tables exactly where the loader does, and the contents of
@@ -121,6 +125,8 @@ bool jpegTablesFit(const uint8_t* bytes, size_t size) {
     }
     return true;
 }
+
+namespace {
 
 // Pixels the file leaves transparent (GIF transparency, BMP alpha) show the
 // white of an empty page rather than whatever colour they happen to hold.

@@ -5,6 +5,7 @@
 
 #include "authoring/package_writer.h"
 #include "authoring/pe_resources.h"
+#include "authoring/picture_prep.h"
 #include "authoring/quiz_checks.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
@@ -12,27 +13,37 @@
 #include "platform/file_signatures.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "shell/question_pane.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr const char* packUsage =
-    "usage: zorbe-tool pack QUIZ.toml -o OUT [--player PLAYER] [--plain]\n"
+    "usage: zorbe-tool pack QUIZ.toml -o OUT [--player PLAYER] [--plain] [--keep-pictures]\n"
     "\n"
     "Writes OUT, a copy of the player with the quiz of QUIZ.toml packed in: the\n"
     "link block, the quiz record, the code list and every picture and clip.\n"
+    "Pictures are stored at the size the player shows them, upright, with any\n"
+    "transparency laid on the quiz's background colour: JPEG files as JPEG, the\n"
+    "others as PNG.\n"
     "\n"
     "  -o OUT           the player to write\n"
     "  --player PLAYER  the player to copy (default: the zorbe beside this tool)\n"
     "  --plain          store the packages plain instead of scrambled\n"
+    "  --keep-pictures  store the picture files as they are\n"
     "\n"
     "Anything the player could not show as written is refused with the file,\n"
     "the field and the reason, and nothing is written. Answers that can never be\n"
@@ -59,13 +70,56 @@ void printFindings(std::vector<QuizFinding> findings, const char* prefix) {
         std::fprintf(stderr, "%s%s\n", prefix, finding.text.c_str());
 }
 
-bool isKnownPicture(FileKind kind) {
-    return kind == FileKind::Png || kind == FileKind::Jpeg || kind == FileKind::Gif ||
-           kind == FileKind::Bmp;
+// A media file as read, and what becomes of it.
+struct MediaJob {
+    const QuizMediaFile* file = nullptr;
+    bool picture = false;
+    std::vector<unsigned char> bytes;
+    PrepareResult result = PrepareResult::Ok;
+    PreparedPicture prepared;
+};
+
+// What a pack did to the pictures, for the closing line.
+struct PictureCounts {
+    int pictures = 0;
+    int reduced = 0;
+    int enlarged = 0;
+    int composited = 0;
+    int rotated = 0;
+    int clips = 0;
+};
+
+// Runs work(i) for every i below count, on as many threads as the machine
+// has cores; each i is taken once, whatever thread takes it. Threads that
+// cannot be started leave their share to the others.
+void forEachInParallel(size_t count, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(cores, count); ++t) {
+        try {
+            threads.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
+    worker();
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
+// Reads every media file; pictures are prepared for the size the player
+// shows them at (or, kept as they are, checked to decode), on every core.
+// Findings go to report; jobs holds what was read, in the quiz's order.
 void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::path& base,
-               QuizReport& report, std::vector<ArchiveEntry>& entries) {
+               const QuizSource& source, bool keepPictures, QuizReport& report,
+               std::vector<MediaJob>& jobs) {
     for (const QuizMediaFile& file : media) {
         std::filesystem::path path = std::filesystem::path(file.path);
         if (path.is_relative())
@@ -80,39 +134,84 @@ void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::p
             report.error(file.line, file.field, "not a file: " + path.string());
             continue;
         }
-        std::vector<unsigned char> bytes;
-        if (!readWholeFile(path.string(), bytes)) {
+        MediaJob job;
+        job.file = &file;
+        if (!readWholeFile(path.string(), job.bytes)) {
             report.error(file.line, file.field, "cannot be read: " + path.string());
             continue;
         }
-        if (bytes.empty()) {
+        if (job.bytes.empty()) {
             report.error(file.line, file.field,
                          "is an empty file, which the player takes for a missing one");
             continue;
         }
-        const bool picture = file.field.find("picture") != std::string::npos;
-        const FileKind kind = guessFileKind(bytes.data(), bytes.size());
-        if (picture && !isKnownPicture(kind))
-            report.warning(file.line, file.field,
-                           "is not a PNG, JPEG, GIF or BMP file: the player may not show it");
+        job.picture = file.field.find("picture") != std::string::npos;
+        jobs.push_back(std::move(job));
+    }
+    const BackgroundColour background{source.backgroundRed, source.backgroundGreen,
+                                      source.backgroundBlue};
+    forEachInParallel(jobs.size(), [&](size_t i) {
+        MediaJob& job = jobs[i];
+        if (!job.picture)
+            return;
+        job.result = keepPictures ? checkPicture(job.bytes.data(), job.bytes.size())
+                                  : preparePicture(job.bytes.data(), job.bytes.size(), background,
+                                                   pictureBoxSize, job.prepared);
+    });
+    for (const MediaJob& job : jobs) {
+        if (job.result != PrepareResult::Ok)
+            report.error(job.file->line, job.file->field, prepareResultText(job.result));
+    }
+}
+
+// Answer pictures for the platform's loader have the halves of every byte
+// swapped.
+void scrambleAnswerPicture(int id, std::vector<unsigned char>& bytes) {
+    if (id <= scrambledPictureAbove)
+        return;
+    for (unsigned char& byte : bytes)
+        byte = static_cast<unsigned char>((byte << 4) | (byte >> 4));
+}
+
+// The resources of the media files, in the quiz's order. PNG files go to
+// the raw data resources, read by the player's own decoder; the rest (and
+// clips) to "IMG".
+std::vector<ArchiveEntry> mediaEntries(std::vector<MediaJob>& jobs, bool keepPictures,
+                                       PictureCounts& counts) {
+    std::vector<ArchiveEntry> entries;
+    for (MediaJob& job : jobs) {
         ArchiveEntry entry;
-        entry.id = file.id;
-        // Which of the player's forms a picture takes: PNG files go to the
-        // raw data resources, read by the player's own decoder; the rest to
-        // "IMG".
-        if (picture && kind == FileKind::Png) {
+        entry.id = job.file->id;
+        if (!job.picture) {
+            ++counts.clips;
+            entry.type = mediaResourceType;
+            entry.bytes = std::move(job.bytes);
+            entries.push_back(std::move(entry));
+            continue;
+        }
+        ++counts.pictures;
+        bool png = false;
+        if (keepPictures) {
+            png = guessFileKind(job.bytes.data(), job.bytes.size()) == FileKind::Png;
+            entry.bytes = std::move(job.bytes);
+        } else {
+            const PreparedPicture& prepared = job.prepared;
+            counts.reduced += prepared.reduced;
+            counts.enlarged += prepared.enlarged;
+            counts.composited += prepared.composited;
+            counts.rotated += prepared.rotated;
+            png = prepared.format == PreparedFormat::Png;
+            entry.bytes = std::move(job.prepared.bytes);
+        }
+        if (png) {
             entry.type = resourceTypeRcData;
         } else {
-            // Answer pictures have the halves of every byte swapped.
             entry.type = mediaResourceType;
-            if (file.id > scrambledPictureAbove) {
-                for (unsigned char& byte : bytes)
-                    byte = static_cast<unsigned char>((byte << 4) | (byte >> 4));
-            }
+            scrambleAnswerPicture(entry.id, entry.bytes);
         }
-        entry.bytes = std::move(bytes);
         entries.push_back(std::move(entry));
     }
+    return entries;
 }
 
 std::string defaultPlayer() {
@@ -220,12 +319,15 @@ int commandPack(int argc, char** argv) {
     std::string outPath;
     std::string playerPath;
     bool plain = false;
+    bool keepPictures = false;
     for (int i = 0; i < argc; ++i) {
         std::string argument = argv[i];
         if ((argument == "-o" || argument == "--player") && i + 1 < argc) {
             (argument == "-o" ? outPath : playerPath) = argv[++i];
         } else if (argument == "--plain") {
             plain = true;
+        } else if (argument == "--keep-pictures") {
+            keepPictures = true;
         } else if (!argument.empty() && argument[0] != '-' && quizPath.empty()) {
             quizPath = argument;
         } else {
@@ -246,9 +348,10 @@ int commandPack(int argc, char** argv) {
     report.quizPath = quizPath;
     QuizSource source;
     std::vector<QuizMediaFile> media;
-    std::vector<ArchiveEntry> mediaEntries;
+    std::vector<MediaJob> mediaJobs;
     if (readQuizSource(quizPath, report, source, media)) {
-        readMedia(media, std::filesystem::path(quizPath).parent_path(), report, mediaEntries);
+        readMedia(media, std::filesystem::path(quizPath).parent_path(), source, keepPictures,
+                  report, mediaJobs);
         std::vector<SourceFinding> errors;
         std::vector<SourceFinding> warnings;
         checkQuizSource(source, errors, warnings);
@@ -282,7 +385,8 @@ int commandPack(int argc, char** argv) {
     std::vector<ArchiveEntry> quizEntries;
     quizEntries.push_back({packageResourceType, quizRecordId, packages.quizRecord});
     quizEntries.push_back({packageResourceType, codeListId, packages.codeList});
-    for (ArchiveEntry& entry : mediaEntries)
+    PictureCounts counts;
+    for (ArchiveEntry& entry : mediaEntries(mediaJobs, keepPictures, counts))
         quizEntries.push_back(std::move(entry));
     std::vector<uint8_t> output;
     const bool windowsPlayer = player.size() >= 2 && player[0] == 'M' && player[1] == 'Z';
@@ -299,5 +403,11 @@ int commandPack(int argc, char** argv) {
     auto permissions = std::filesystem::status(playerPath, error).permissions();
     if (!error)
         std::filesystem::permissions(outPath, permissions, error);
+    std::printf("%s: %zu question%s, %d picture%s (%d reduced, %d enlarged, %d composited, %d "
+                "rotated), %d clip%s; %s: %zu bytes\n",
+                quizPath.c_str(), source.questions.size(), source.questions.size() == 1 ? "" : "s",
+                counts.pictures, counts.pictures == 1 ? "" : "s", counts.reduced, counts.enlarged,
+                counts.composited, counts.rotated, counts.clips, counts.clips == 1 ? "" : "s",
+                outPath.c_str(), output.size());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "content/link_block.h"
 #include "platform/archive.h"
 
+#include "../picture_files.h"
 #include "content_test_support.h"
 
 #include <gtest/gtest.h>
@@ -272,11 +273,36 @@ link = "https://a.example"
 footer = "Pied"
 )";
 
+// Small pictures of each format, in two colours.
+picturefiles::Bytes smallPicture(const std::string& extension) {
+    const picturefiles::Rgba light{200, 220, 240}, dark{20, 40, 60};
+    auto stripes = [&](int x, int) { return x % 4 < 2 ? light : dark; };
+    if (extension == ".png")
+        return picturefiles::png(12, 8, stripes);
+    if (extension == ".gif")
+        return picturefiles::gif(12, 8, {light, dark}, [](int x, int) { return x % 4 < 2; });
+    if (extension == ".bmp")
+        return picturefiles::bmp(12, 8, stripes);
+    return picturefiles::jpeg(12, 8, stripes);
+}
+
+// Pictures kept as given are stored byte for byte: PNG files as raw data,
+// the others for the platform's loader, swapped above the answer pictures'
+// identifiers.
 TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
-    writeBytes(directory / "media/q1.jpg", std::string("\xFF\xD8\xFF\xE0jpeg"));
-    writeBytes(directory / "media/q2.png", std::string("\x89PNG\r\n\x1A\nrest", 12));
-    writeBytes(directory / "media/a1.gif", std::string("GIF89a\x12\x34", 8));
-    writeBytes(directory / "media/a2.png", std::string("\x89PNG\r\n\x1A\nanswer", 14));
+    const picturefiles::Bytes q1 = smallPicture(".jpg");
+    const picturefiles::Bytes q2 = smallPicture(".png");
+    const picturefiles::Bytes a1 = smallPicture(".gif");
+    const picturefiles::Bytes a2 = picturefiles::png(5, 5, [](int, int) {
+        return picturefiles::Rgba{1, 2, 3};
+    });
+    writeBytes(directory / "media/q1.jpg", q1);
+    writeBytes(directory / "media/q2.png", q2);
+    writeBytes(directory / "media/a1.gif", a1);
+    writeBytes(directory / "media/a2.png", a2);
+    picturefiles::Bytes a1Swapped = a1;
+    for (uint8_t& byte : a1Swapped)
+        byte = static_cast<uint8_t>(byte << 4 | byte >> 4);
     writeBytes(directory / "media/c1.mp3", std::string("ID3clip"));
     const struct {
         const char* name;
@@ -313,10 +339,7 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
          3,
          2,
          {"c1", "c2"},
-         {{"IMG", 401, test_support::bytesOf("\xFF\xD8\xFF\xE0jpeg")},
-          {"IMG", 10401, test_support::bytesOf("\x74\x94\x64\x83\x93\x16\x21\x43")},
-          {"#10", 402, test_support::bytesOf(std::string("\x89PNG\r\n\x1A\nrest", 12))},
-          {"#10", 10402, test_support::bytesOf(std::string("\x89PNG\r\n\x1A\nanswer", 14))}}},
+         {{"IMG", 401, q1}, {"IMG", 10401, a1Swapped}, {"#10", 402, q2}, {"#10", 10402, a2}}},
         {"pictures, answer picture only",
          "mode = \"pictures\"\nreveal = \"picture\"\n[[question]]\nanswer1 = \"Paris\"\n"
          "answer_picture = \"media/a1.gif\"\n[[question]]\nanswer1 = \"Rome\"\n",
@@ -324,7 +347,7 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
          1,
          1,
          {"", ""},
-         {{"IMG", 10401, test_support::bytesOf("\x74\x94\x64\x83\x93\x16\x21\x43")}}},
+         {{"IMG", 10401, a1Swapped}}},
         {"audio, all comments at the end",
          "mode = \"audio\"\nreveal = \"all-comments\"\n[[question]]\nanswer1 = \"Paris\"\n"
          "comment = \"a\"\nclip = \"media/c1.mp3\"\n[[question]]\nanswer1 = \"Rome\"\ncomment = "
@@ -348,11 +371,14 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
           {"IMG", 402, test_support::bytesOf("ID3clip")}}},
     };
     for (const auto& c : cases) {
-        for (const char* options : {"", "--plain"}) {
+        for (const char* options : {"--keep-pictures", "--plain --keep-pictures"}) {
             SCOPED_TRACE(testing::Message() << c.name << " " << options);
             ToolRun packed = pack(quizHeader + "codes = [\"premier\"]\n" + c.body, options);
             ASSERT_EQ(packed.exitCode, 0) << packed.err;
-            EXPECT_EQ(packed.out, "");
+            const std::string written =
+                "; out: " + std::to_string(fs::file_size(directory / "out")) + " bytes\n";
+            EXPECT_EQ(packed.out.rfind("quiz.toml: 2 questions, ", 0), 0u) << packed.out;
+            EXPECT_NE(packed.out.find(written), std::string::npos) << packed.out;
 
             Json json = runJson("inspect out");
             EXPECT_EQ(keysOf(json), jsonKeys);
@@ -393,7 +419,7 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
 }
 
 TEST_F(ToolTest, RepackingReplacesTheQuizAndKeepsThePlayer) {
-    writeBytes(directory / "media/q1.jpg", std::string("\xFF\xD8\xFF"));
+    writeBytes(directory / "media/q1.jpg", smallPicture(".jpg"));
     ASSERT_EQ(pack(quizHeader + "mode = \"pictures\"\n[[question]]\nanswer1 = \"Paris\"\n"
                                 "picture = \"media/q1.jpg\"\n")
                   .exitCode,
@@ -489,6 +515,108 @@ TEST_F(ToolTest, PackRefusesWhatThePlayerCannotShowAsWritten) {
     }
 }
 
+// Every picture is stored at the size the player shows it: JPEG files as
+// JPEG for the platform's loader (answer pictures swapped), the rest as PNG
+// for the player's own decoder, never swapped. The closing line counts
+// what was done.
+TEST_F(ToolTest, PackPreparesEveryPicture) {
+    const picturefiles::Rgba half{255, 0, 0, 128}, opaque{0, 0, 255};
+    writeBytes(directory / "photo.jpg",
+               picturefiles::jpeg(800, 600, [&](int x, int) { return x < 400 ? half : opaque; }));
+    writeBytes(directory / "logo.png",
+               picturefiles::png(100, 50, [&](int x, int) { return x < 50 ? half : opaque; }));
+    writeBytes(directory / "flag.bmp", smallPicture(".bmp"));
+    ToolRun packed =
+        pack(quizHeader + "mode = \"pictures\"\nreveal = \"picture\"\n"
+                          "[[question]]\nanswer1 = \"Paris\"\npicture = \"photo.jpg\"\n"
+                          "answer_picture = \"logo.png\"\n"
+                          "[[question]]\nanswer1 = \"Rome\"\npicture = \"flag.bmp\"\n"
+                          "answer_picture = \"photo.jpg\"\n");
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    EXPECT_EQ(packed.out, "quiz.toml: 2 questions, 4 pictures (2 reduced, 2 enlarged, 1 "
+                          "composited, 0 rotated), 0 clips; out: " +
+                              std::to_string(fs::file_size(directory / "out")) + " bytes\n");
+    std::string file = readText(directory / "out");
+    std::vector<ArchiveEntry> entries;
+    size_t programSize = 0;
+    ASSERT_EQ(readArchive(reinterpret_cast<const uint8_t*>(file.data()), file.size(), entries,
+                          programSize),
+              ArchiveStatus::Found);
+    const struct {
+        const char* type;
+        int id;
+        bool swapped;
+        int width, height;
+    } expected[] = {
+        {"IMG", 401, false, 260, 195},
+        {"#10", 10401, false, 260, 130},
+        {"#10", 402, false, 260, 173},
+        {"IMG", 10402, true, 260, 195},
+    };
+    ASSERT_EQ(entries.size(), 2 + std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        const ArchiveEntry& entry = entries[2 + i];
+        EXPECT_EQ(entry.type, expected[i].type);
+        EXPECT_EQ(entry.id, expected[i].id);
+        picturefiles::Bytes bytes = entry.bytes;
+        if (expected[i].swapped) {
+            for (uint8_t& byte : bytes)
+                byte = static_cast<uint8_t>(byte << 4 | byte >> 4);
+        }
+        int width = 0, height = 0;
+        ASSERT_TRUE(picturefiles::storedSize(bytes, width, height));
+        EXPECT_EQ(width, expected[i].width);
+        EXPECT_EQ(height, expected[i].height);
+    }
+}
+
+// A picture no reader decodes is refused with its file, field and reason,
+// whether it would be prepared or kept as given.
+TEST_F(ToolTest, PackRefusesPicturesNoReaderDecodes) {
+    auto cut = [](picturefiles::Bytes bytes) {
+        bytes.resize(bytes.size() / 2);
+        return bytes;
+    };
+    auto flip = [](picturefiles::Bytes bytes, size_t at) {
+        bytes[at] ^= 0xFF;
+        bytes[at + 1] ^= 0xFF;
+        return bytes;
+    };
+    const picturefiles::Bytes png = smallPicture(".png");
+    const picturefiles::Bytes gif = smallPicture(".gif");
+    const struct {
+        const char* name;
+        picturefiles::Bytes bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut.jpg", cut(smallPicture(".jpg")), "damaged or cut short"},
+        {"flipped.png", flip(png, png.size() / 2), "damaged or cut short"},
+        {"cut.gif", cut(gif), "damaged or cut short"},
+        {"flipped.bmp", flip(smallPicture(".bmp"), 28), "damaged or cut short"},
+        {"text.jpg", picturefiles::Bytes{'t', 'e', 'x', 't'}, "not a picture the player reads"},
+    };
+    writeBytes(directory / "q.jpg", smallPicture(".jpg"));
+    for (const auto& c : cases) {
+        writeBytes(directory / c.name, c.bytes);
+        for (const char* options : {"", "--keep-pictures"}) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << options);
+            fs::remove(directory / "out");
+            ToolRun result = pack("mode = \"pictures\"\nreveal = \"picture\"\n[[question]]\n"
+                                  "answer1 = \"Paris\"\npicture = \"q.jpg\"\n"
+                                  "answer_picture = \"" +
+                                      std::string(c.name) + "\"\n",
+                                  options);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_NE(result.err.find("quiz.toml:6: question[1].answer_picture: " +
+                                      std::string(c.reason)),
+                      std::string::npos)
+                << result.err;
+            EXPECT_FALSE(fs::exists(directory / "out"));
+        }
+    }
+}
+
 TEST_F(ToolTest, PackWarnsAboutAnswersThatAreHardToGetRight) {
     ToolRun result = pack("[[question]]\nanswer1 = \" Paris\"\n[[question]]\nanswer1 = \"Oui\"\n"
                           "[[question]]\nanswer1 = \"oui\"\n");
@@ -527,7 +655,8 @@ TEST_F(ToolTest, TheDocumentedExamplePacks) {
     std::regex mediaPath(R"re((picture|answer_picture|clip) = "([^"]+)")re");
     for (auto it = std::sregex_iterator(example.begin(), example.end(), mediaPath);
          it != std::sregex_iterator(); ++it)
-        writeBytes(directory / (*it)[2].str(), std::string("\xFF\xD8\xFF\xE0", 4));
+        writeBytes(directory / (*it)[2].str(),
+                   smallPicture(fs::path((*it)[2].str()).extension().string()));
     ToolRun result = pack(example);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
