@@ -49,7 +49,8 @@ wait_for_main "Nom du zorbe"
 close_and_wait
 
 cd "$work"
-convert -size 260x260 "xc:rgb(0,140,160)" p2.png
+convert -size 260x260 "xc:rgb(0,140,160)" p2.bmp
+convert -size 40x30 "xc:rgb(200,0,0)" p1.png
 cat >broken.toml <<TOML
 title = "Image abimee"
 author = "Tests"
@@ -58,13 +59,25 @@ footer = "Zorbe"
 
 [[question]]
 answer1 = "reponse1"
-picture = "$gui_here/../unit/png/pngsuite/xdtn0g01.png"
+picture = "p1.png"
 
 [[question]]
 answer1 = "reponse2"
-picture = "p2.png"
+picture = "p2.bmp"
 TOML
-"$tool" pack broken.toml -o "$work/broken" --player "$player" >/dev/null
+# The packer refuses a damaged picture: the PNG, the only one the player
+# carries (the BMP is kept as given), is damaged after packing, where its
+# compressed data starts.
+"$tool" pack broken.toml -o "$work/broken" --player "$player" --keep-pictures >/dev/null
+python3 - "$work/broken" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+png = data.rfind(b"\x89PNG\r\n\x1a\n")
+idat = data.find(b"IDAT", png)
+data[idat + 4] ^= 0xFF
+open(path, "wb").write(data)
+PY
 start_player "$work/broken"
 open_box "Information"
 red=$(pixels_of box 0 0 "$WIDTH" "$HEIGHT" "$error_red")
