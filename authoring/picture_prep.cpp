@@ -61,15 +61,6 @@ namespace {
 // --- JPEG files: the orientation the camera recorded, and whether the
 // file reaches its end.
 
-constexpr uint8_t markerPrefix = 0xFF;
-constexpr uint8_t markerStartOfImage = 0xD8;
-constexpr uint8_t markerEndOfImage = 0xD9;
-constexpr uint8_t markerStartOfScan = 0xDA;
-constexpr uint8_t markerFirstRestart = 0xD0;
-constexpr uint8_t markerLastRestart = 0xD7;
-constexpr uint8_t markerTemporary = 0x01;
-constexpr uint8_t markerExif = 0xE1; // APP1
-
 constexpr uint16_t tiffMagic = 42;
 constexpr uint16_t orientationTag = 0x0112;
 constexpr uint16_t tiffShort = 3;
@@ -125,23 +116,23 @@ JpegFacts jpegFacts(const uint8_t* bytes, size_t size) {
     bool orientationSeen = false;
     size_t position = 2;
     while (position < size) {
-        if (byteAt(file, position) != markerPrefix) {
+        if (byteAt(file, position) != jpegMarker::prefix) {
             ++position;
             continue;
         }
-        while (position < size && byteAt(file, position) == markerPrefix)
+        while (position < size && byteAt(file, position) == jpegMarker::prefix)
             ++position;
         const uint8_t marker = byteAt(file, position++);
-        if (marker == markerStartOfImage || marker == markerTemporary ||
-            (marker >= markerFirstRestart && marker <= markerLastRestart))
+        if (marker == jpegMarker::startOfImage || marker == jpegMarker::temporary ||
+            (marker >= jpegMarker::firstRestart && marker <= jpegMarker::lastRestart))
             continue;
-        if (marker == markerEndOfImage || !fits(file, position, 2))
+        if (marker == jpegMarker::endOfImage || !fits(file, position, 2))
             return facts;
         const size_t length = big16(file, position);
         if (length < 2)
             return facts;
         static constexpr uint8_t exifName[] = {'E', 'x', 'i', 'f', 0, 0};
-        if (marker == markerExif && !orientationSeen && length >= 2 + sizeof exifName &&
+        if (marker == jpegMarker::exif && !orientationSeen && length >= 2 + sizeof exifName &&
             fits(file, position + 2, sizeof exifName) &&
             std::memcmp(bytes + position + 2, exifName, sizeof exifName) == 0) {
             const size_t start = position + 2 + sizeof exifName;
@@ -150,9 +141,10 @@ JpegFacts jpegFacts(const uint8_t* bytes, size_t size) {
             orientationSeen = true;
         }
         position += length;
-        if (marker == markerStartOfScan) {
+        if (marker == jpegMarker::startOfScan) {
             for (; position + 1 < size; ++position) {
-                if (bytes[position] == markerPrefix && bytes[position + 1] == markerEndOfImage) {
+                if (bytes[position] == jpegMarker::prefix &&
+                    bytes[position + 1] == jpegMarker::endOfImage) {
                     facts.reachesEnd = true;
                     break;
                 }
@@ -561,6 +553,20 @@ void appendWritten(void* context, void* data, int size) {
         file.failed = true;
     }
 }
+
+} // namespace
+
+bool encodeJpegWithStb(const Raster& image, int quality, std::vector<uint8_t>& file) {
+    file.clear();
+    if (image.channels != 3 || image.width <= 0 || image.height <= 0)
+        return false;
+    WrittenFile written{&file, false};
+    return stbi_write_jpg_to_func(appendWritten, &written, image.width, image.height, 3,
+                                  image.pixels.data(), quality) &&
+           !written.failed;
+}
+
+namespace {
 
 bool encodePng(const Raster& image, std::vector<uint8_t>& bytes) {
     bytes.clear();

@@ -41,6 +41,9 @@ PrepareResult decodeJpeg(const uint8_t* bytes, size_t size, int box, bool transp
 // Encodes 3 channels as a baseline JPEG of that quality. False when no file
 // could be written.
 bool encodeJpeg(const Raster& image, int quality, std::vector<uint8_t>& file);
+// The same with stb_image_write, whose one copy lives in picture_prep.cpp:
+// the encoder of builds without libjpeg.
+bool encodeJpegWithStb(const Raster& image, int quality, std::vector<uint8_t>& file);
 
 // Decodes a JPEG (stb path only), PNG, GIF (its first frame) or BMP file
 // into 4 channels with stb_image, within the limits above.

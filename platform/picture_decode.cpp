@@ -42,15 +42,6 @@ namespace {
 // Four channels asked of the loader: red, green, blue, alpha.
 constexpr int rgbaChannels = 4;
 
-// JPEG markers (ITU T.81, table B.1).
-constexpr uint8_t markerPrefix = 0xFF;
-constexpr uint8_t markerStartOfImage = 0xD8;
-constexpr uint8_t markerEndOfImage = 0xD9;
-constexpr uint8_t markerStartOfScan = 0xDA;
-constexpr uint8_t markerHuffmanTables = 0xC4;
-constexpr uint8_t markerFirstRestart = 0xD0;
-constexpr uint8_t markerLastRestart = 0xD7;
-constexpr uint8_t markerTemporary = 0x01;
 // A Huffman table holds at most 256 codes (T.81, B.2.4.2).
 constexpr int maxHuffmanCodes = 256;
 
@@ -89,38 +80,38 @@ bool huffmanSegmentFits(const ByteReader& file, size_t position) {
 // every marker-like pair there is checked.
 bool jpegTablesFit(const uint8_t* bytes, size_t size) {
     const ByteReader file{bytes, size};
-    if (byteAt(file, 0) != markerPrefix || byteAt(file, 1) != markerStartOfImage)
+    if (byteAt(file, 0) != jpegMarker::prefix || byteAt(file, 1) != jpegMarker::startOfImage)
         return true;
     size_t position = 2;
     while (position < size) {
-        if (byteAt(file, position) != markerPrefix) {
+        if (byteAt(file, position) != jpegMarker::prefix) {
             ++position; // padding between segments
             continue;
         }
-        while (position < size && byteAt(file, position) == markerPrefix)
+        while (position < size && byteAt(file, position) == jpegMarker::prefix)
             ++position;
         const uint8_t marker = byteAt(file, position++);
-        if (marker == markerEndOfImage)
+        if (marker == jpegMarker::endOfImage)
             return true;
-        if ((marker >= markerFirstRestart && marker <= markerLastRestart) ||
-            marker == markerTemporary)
+        if ((marker >= jpegMarker::firstRestart && marker <= jpegMarker::lastRestart) ||
+            marker == jpegMarker::temporary)
             continue;
-        if (marker == markerHuffmanTables && !huffmanSegmentFits(file, position))
+        if (marker == jpegMarker::huffmanTables && !huffmanSegmentFits(file, position))
             return false;
         const int length = big16(file, position);
         if (length < 2)
             return true; // refused by the loader
         position += static_cast<size_t>(length);
-        if (marker == markerStartOfScan)
+        if (marker == jpegMarker::startOfScan)
             break;
     }
     for (; position < size; ++position) {
-        if (byteAt(file, position) != markerPrefix)
+        if (byteAt(file, position) != jpegMarker::prefix)
             continue;
         size_t next = position + 1;
-        while (next < size && byteAt(file, next) == markerPrefix)
+        while (next < size && byteAt(file, next) == jpegMarker::prefix)
             ++next;
-        if (byteAt(file, next) == markerHuffmanTables && !huffmanSegmentFits(file, next + 1))
+        if (byteAt(file, next) == jpegMarker::huffmanTables && !huffmanSegmentFits(file, next + 1))
             return false;
     }
     return true;
