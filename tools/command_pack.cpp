@@ -245,6 +245,62 @@ bool placeLinkBlock(const std::string& playerPath, const uint8_t* linkBlock,
 }
 
 // A player that carries its resources in an archive after the program.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// A file carrying a link block: a Linux player before its archive, a
+// Windows player in its sections.
+bool isPlayer(const std::vector<unsigned char>& file) {
+    std::vector<ArchiveEntry> entries;
+    size_t programSize = file.size();
+    readArchive(file.data(), file.size(), entries, programSize);
+    size_t offset = 0;
+    LinkBlockSearch found = findLinkBlock(file.data(), programSize, offset);
+    if (found == LinkBlockSearch::WindowsProgram)
+        found = findPeLinkBlock(file.data(), file.size(), offset);
+    return found == LinkBlockSearch::Found;
+}
+
+bool endsWithExe(const std::string& path) {
+    if (path.size() < 4)
+        return false;
+    std::string end = path.substr(path.size() - 4);
+    for (char& c : end)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return end == ".exe";
+}
+
+// Why the output may not be written, or null: it must not replace the quiz
+// or its media, nor a file that is not a player, and its name says which
+// system's player it is.
+const char* outputRefusal(const std::string& outPath, const std::string& quizPath,
+                          const std::vector<QuizMediaFile>& media,
+                          const std::filesystem::path& base, bool windowsPlayer) {
+    if (sameFile(outPath, quizPath))
+        return "is the quiz source itself";
+    for (const QuizMediaFile& file : media) {
+        std::filesystem::path path(file.path);
+        if (sameFile(outPath, path.is_relative() ? base / path : path))
+            return "is one of the quiz's pictures or clips";
+    }
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(outPath, error);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status))
+            return "is not a file";
+        std::vector<unsigned char> existing;
+        if (!readFileContents(outPath.c_str(), maxInputSize, existing) || !isPlayer(existing))
+            return "exists and is not a player: only a player is replaced";
+    }
+    if (windowsPlayer && !endsWithExe(outPath))
+        return "is a Windows player: its name must end in .exe";
+    if (!windowsPlayer && endsWithExe(outPath))
+        return "ends in .exe, but the player is not a Windows program";
+    return nullptr;
+}
+
 bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
                        std::vector<ArchiveEntry>& quizEntries, std::vector<uint8_t>& player,
                        std::vector<uint8_t>& output) {
@@ -381,6 +437,18 @@ int commandPack(int argc, char** argv) {
     std::vector<unsigned char> player;
     if (!readWholeFile(playerPath, player))
         return 1;
+    const bool windowsPlayer = player.size() >= 2 && player[0] == 'M' && player[1] == 'Z';
+    if (const char* refusal =
+            outputRefusal(outPath, quizPath, media, std::filesystem::path(quizPath).parent_path(),
+                          windowsPlayer)) {
+        std::fprintf(stderr, "zorbe-tool pack: %s %s; nothing written\n", outPath.c_str(), refusal);
+        return 1;
+    }
+    // The copy runs like the player it was made from, even when it replaces
+    // that player.
+    std::error_code error;
+    const auto permissions = std::filesystem::status(playerPath, error).permissions();
+    const bool keepPermissions = !error;
     // The quiz's resources, the same for either kind of player.
     std::vector<ArchiveEntry> quizEntries;
     quizEntries.push_back({packageResourceType, quizRecordId, packages.quizRecord});
@@ -389,7 +457,6 @@ int commandPack(int argc, char** argv) {
     for (ArchiveEntry& entry : mediaEntries(mediaJobs, keepPictures, counts))
         quizEntries.push_back(std::move(entry));
     std::vector<uint8_t> output;
-    const bool windowsPlayer = player.size() >= 2 && player[0] == 'M' && player[1] == 'Z';
     if (!(windowsPlayer
               ? packWindowsPlayer(playerPath, packages.linkBlock, quizEntries, player, output)
               : packArchivePlayer(playerPath, packages.linkBlock, quizEntries, player, output)))
@@ -398,10 +465,7 @@ int commandPack(int argc, char** argv) {
         std::fprintf(stderr, "zorbe-tool pack: cannot write %s\n", outPath.c_str());
         return 1;
     }
-    // The copy runs like the player it was made from.
-    std::error_code error;
-    auto permissions = std::filesystem::status(playerPath, error).permissions();
-    if (!error)
+    if (keepPermissions)
         std::filesystem::permissions(outPath, permissions, error);
     std::printf("%s: %zu question%s, %d picture%s (%d reduced, %d enlarged, %d composited, %d "
                 "rotated), %d clip%s; %s: %zu bytes\n",

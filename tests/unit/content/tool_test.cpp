@@ -644,6 +644,43 @@ TEST_F(ToolTest, PackRefusesPlayersItCannotPatch) {
     EXPECT_NE(usage.err.find("-o OUT are required"), std::string::npos) << usage.err;
 }
 
+// The output is a player: never the quiz or its pictures, never a file that
+// is not a player, and named for the system its player runs on. A player
+// packed over itself keeps running.
+TEST_F(ToolTest, PackWritesOnlyOverAPlayer) {
+    writeBytes(directory / "quiz.toml", "[[question]]\nanswer1 = \"Paris\"\n");
+    writeBytes(directory / "pictures.toml",
+               "mode = \"pictures\"\n[[question]]\nanswer1 = \"Paris\"\npicture = \"p.png\"\n");
+    writeBytes(directory / "p.png", smallPicture(".png"));
+    writeBytes(directory / "notes.txt", "mes notes");
+    const struct {
+        const char* arguments;
+        const char* error;
+        const char* untouched; // a file that must keep its bytes
+    } cases[] = {
+        {"pack quiz.toml -o quiz.toml", "is the quiz source itself", "quiz.toml"},
+        {"pack pictures.toml -o p.png", "is one of the quiz's pictures", "p.png"},
+        {"pack quiz.toml -o notes.txt", "is not a player", "notes.txt"},
+        {"pack quiz.toml -o out.EXE", "not a Windows program", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string before = c.untouched ? readText(directory / c.untouched) : "";
+        ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << c.arguments << ": " << result.err;
+        if (c.untouched) {
+            EXPECT_EQ(readText(directory / c.untouched), before) << c.arguments;
+        }
+        EXPECT_FALSE(fs::exists(directory / "out.EXE")) << c.arguments;
+    }
+    fs::permissions(directory / "player",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ASSERT_EQ(run("pack quiz.toml -o player --player player").exitCode, 0);
+    EXPECT_NE(fs::status(directory / "player").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+    EXPECT_EQ(run("pack quiz.toml -o player --player player").exitCode, 0) << "a player again";
+}
+
 // The example of the quiz format's documentation packs as it stands.
 TEST_F(ToolTest, TheDocumentedExamplePacks) {
     std::string doc = readText(fs::path(ZORBE_SOURCE_DIR) / "docs/quiz-format.md");
