@@ -478,6 +478,29 @@ bool escapeForParser(const std::string& text, std::string& safe, UnsafeCharacter
     return true;
 }
 
+// What to do about the syntax errors authors make most, in plain words: the
+// parser's own message names the rule, not the mistake.
+struct SyntaxHint {
+    const char* found; // part of the parser's message
+    const char* hint;
+};
+constexpr SyntaxHint syntaxHints[] = {
+    {"unescaped control characters",
+     "a text's closing quote is missing on this line: end the text with \""},
+    {"unknown escape sequence",
+     "a backslash starts an escape inside \"...\": write such a text in single quotes "
+     "('C:\\dossier'), or use / instead"},
+    {"is not UTF-8", "the file is not in UTF-8: save it as UTF-8 (Unicode) in the editor"},
+};
+
+std::string withHint(const std::string& description) {
+    for (const SyntaxHint& hint : syntaxHints) {
+        if (description.find(hint.found) != std::string::npos)
+            return description + " (" + hint.hint + ")";
+    }
+    return description;
+}
+
 } // namespace
 
 bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& source,
@@ -494,7 +517,7 @@ bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& sou
     std::string safe;
     UnsafeCharacter unsafe;
     if (file.is_open() && !file.bad() && !escapeForParser(text, safe, unsafe)) {
-        report.error(unsafe.line, "TOML", unsafe.description);
+        report.error(unsafe.line, "TOML", withHint(unsafe.description));
         return false;
     }
     // A file that cannot be read is the parser's to report, as it always was.
@@ -503,7 +526,7 @@ bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& sou
     if (!parsed) {
         const toml::parse_error& failure = parsed.error();
         report.error(static_cast<int>(failure.source().begin.line), "TOML",
-                     std::string(failure.description()));
+                     withHint(std::string(failure.description())));
         return false;
     }
     const toml::table& table = parsed.table();

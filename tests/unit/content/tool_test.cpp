@@ -681,6 +681,26 @@ TEST_F(ToolTest, PackWritesOnlyOverAPlayer) {
     EXPECT_EQ(run("pack quiz.toml -o player --player player").exitCode, 0) << "a player again";
 }
 
+// The syntax errors authors make most come with what to do about them.
+TEST_F(ToolTest, PackExplainsCommonSyntaxErrors) {
+    const struct {
+        const char* what;
+        std::string toml;
+        const char* hint;
+    } cases[] = {
+        {"unclosed quote", "title = \"Capitales\n", "closing quote is missing"},
+        {"backslash", "title = \"C:\\dossier\"\n", "single quotes"},
+        {"not UTF-8", "title = \"caf\xE9\"\n", "save it as UTF-8"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(directory / "quiz.toml", c.toml + "[[question]]\nanswer1 = \"Paris\"\n");
+        ToolRun result = run("pack quiz.toml -o out");
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_NE(result.err.find("quiz.toml:1: TOML:"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.hint), std::string::npos) << c.what << ": " << result.err;
+    }
+}
+
 // The example of the quiz format's documentation packs as it stands.
 TEST_F(ToolTest, TheDocumentedExamplePacks) {
     std::string doc = readText(fs::path(ZORBE_SOURCE_DIR) / "docs/quiz-format.md");
