@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include <set>
 #include <string>
 
 namespace {
@@ -35,8 +36,8 @@ void checkHardCharacters(const std::string& answer, const std::string& field,
 
 } // namespace
 
-void checkQuizPlays(const QuizSource& source, std::vector<SourceFinding>& errors,
-                    std::vector<SourceFinding>& warnings) {
+void checkQuizPlays(const QuizSource& source, const std::vector<QuizMediaFile>& media,
+                    std::vector<SourceFinding>& errors, std::vector<SourceFinding>& warnings) {
     const bool list = source.quizMode == QuizMode::List;
     if (source.questions.empty())
         errors.push_back({"question", "the quiz has no question: add a [[question]] table"});
@@ -49,8 +50,19 @@ void checkQuizPlays(const QuizSource& source, std::vector<SourceFinding>& errors
                                     "reveal mode would never show anything; use reveal = "
                                     "\"none\", or a pictures, audio or video quiz"});
 
+    const bool answerPictures = source.quizMode == QuizMode::Pictures &&
+                                (source.revealMode == RevealMode::Picture ||
+                                 source.revealMode == RevealMode::CommentAndPicture);
+    std::set<std::string> fieldsGiven;
+    for (const QuizMediaFile& file : media)
+        fieldsGiven.insert(file.field);
+
     for (size_t i = 0; i < source.questions.size(); ++i) {
         const SourceQuestion& question = source.questions[i];
+        const std::string answerPicture = questionField(i, "answer_picture");
+        if (answerPictures && fieldsGiven.count(answerPicture) == 0)
+            warnings.push_back({answerPicture, "is missing: this reveal mode shows the answer "
+                                               "picture, and the question's picture would stay"});
         if (!list && revealCarriesComments(source.revealMode) && question.comment.empty())
             warnings.push_back({questionField(i, "comment"),
                                 "is missing: this reveal mode shows the question's comment, and "

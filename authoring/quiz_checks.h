@@ -4,14 +4,16 @@
 #pragma once
 
 #include "authoring/package_writer.h"
+#include "authoring/quiz_toml.h"
 
 #include <vector>
 
 // Errors: a quiz that cannot be played as written (no question, a second
 // answer that a list quiz can never take, a reveal a list quiz never shows).
 // Warnings: what pupils would miss or find hard (a comment the reveal mode
-// shows that is missing, a question text a grid quiz never shows, an answer
-// holding letters keyboards rarely type). Messages read like
-// checkQuizSource's: field, then reason.
-void checkQuizPlays(const QuizSource& source, std::vector<SourceFinding>& errors,
-                    std::vector<SourceFinding>& warnings);
+// shows that is missing, an answer picture it shows that is missing, a
+// question text a grid quiz never shows, an answer holding letters
+// keyboards rarely type). media: the files the quiz names. Messages read
+// like checkQuizSource's: field, then reason.
+void checkQuizPlays(const QuizSource& source, const std::vector<QuizMediaFile>& media,
+                    std::vector<SourceFinding>& errors, std::vector<SourceFinding>& warnings);

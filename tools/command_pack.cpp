@@ -411,7 +411,7 @@ int commandPack(int argc, char** argv) {
         std::vector<SourceFinding> errors;
         std::vector<SourceFinding> warnings;
         checkQuizSource(source, errors, warnings);
-        checkQuizPlays(source, errors, warnings);
+        checkQuizPlays(source, media, errors, warnings);
         // Every finding in one run: the errors first, so that a field in
         // error is not warned about as well.
         for (const SourceFinding& finding : errors)

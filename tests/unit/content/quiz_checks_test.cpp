@@ -33,6 +33,7 @@ TEST(CheckQuizPlays, RefusesWhatCannotBePlayedAndWarnsOfWhatPupilsWouldMiss) {
         std::function<void(QuizSource&)> change;
         std::vector<std::string> errors;
         std::vector<std::string> warnings;
+        std::vector<QuizMediaFile> media = {};
     } cases[] = {
         {"a quiz that plays", [](QuizSource&) {}, {}, {}},
         {"no question", [](QuizSource& s) { s.questions.clear(); }, {"question"}, {}},
@@ -66,6 +67,11 @@ TEST(CheckQuizPlays, RefusesWhatCannotBePlayedAndWarnsOfWhatPupilsWouldMiss) {
          [](QuizSource& s) { s.questions[0].questionText = "Capitale ?"; },
          {},
          {"question[1].text"}},
+        {"an answer picture the reveal mode shows, missing",
+         [](QuizSource& s) { s.revealMode = RevealMode::CommentAndPicture; },
+         {},
+         {"question[2].answer_picture"},
+         {{"question[1].answer_picture", "a1.png", 3, 10401, true}}},
         {"letters keyboards rarely type",
          [](QuizSource& s) {
              s.questions[0].answer1 = "c\x9Cur";
@@ -79,7 +85,7 @@ TEST(CheckQuizPlays, RefusesWhatCannotBePlayedAndWarnsOfWhatPupilsWouldMiss) {
         c.change(source);
         std::vector<SourceFinding> errors;
         std::vector<SourceFinding> warnings;
-        checkQuizPlays(source, errors, warnings);
+        checkQuizPlays(source, c.media, errors, warnings);
         EXPECT_EQ(fieldsOf(errors), c.errors) << c.name;
         EXPECT_EQ(fieldsOf(warnings), c.warnings) << c.name;
         for (const SourceFinding& finding : warnings)
