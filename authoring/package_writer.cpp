@@ -25,10 +25,6 @@ constexpr const char* lineEnd = "\r\n";
 // stream would also decode without descrambling.
 constexpr size_t maxWidenPlacements = 256;
 
-std::string questionField(size_t index, const char* name) {
-    return "question[" + std::to_string(index + 1) + "]." + name;
-}
-
 void checkText(const std::string& text, const std::string& field, size_t limit,
                std::vector<SourceFinding>& errors) {
     if (text.find(textSeparator) != std::string::npos)
@@ -311,4 +307,8 @@ LinkBlockSearch findLinkBlock(const uint8_t* file, size_t size, size_t& offset) 
         return LinkBlockSearch::Cut;
     offset = at;
     return LinkBlockSearch::Found;
+}
+
+std::string questionField(size_t index, const char* name) {
+    return "question[" + std::to_string(index + 1) + "]." + name;
 }

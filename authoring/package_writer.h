@@ -46,6 +46,9 @@ struct SourceFinding {
     std::string reason;
 };
 
+// The field name of a question's key, question index from 0: "question[1].answer1".
+std::string questionField(size_t index, const char* name);
+
 // Everything that cannot be stored faithfully goes to errors; answers the
 // player can never judge a success, or that are easy to miss, go to warnings.
 void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& errors,

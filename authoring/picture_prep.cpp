@@ -529,8 +529,7 @@ bool encodePreparedJpeg(const Raster& image, std::vector<uint8_t>& file) {
         return false;
     Raster decoded;
     int width = 0, height = 0;
-    if (decodeJpeg(file.data(), file.size(), 0, false, decoded, width, height) !=
-            PrepareResult::Ok ||
+    if (decodeJpeg(file.data(), file.size(), 0, decoded, width, height) != PrepareResult::Ok ||
         decoded.width != image.width || decoded.height != image.height || decoded.channels != 3 ||
         psnr(decoded, image) >= minimumJpegPsnr)
         return true;
@@ -598,8 +597,7 @@ PrepareResult decodePicture(const uint8_t* bytes, size_t size, int box, int& ori
         if (!facts.reachesEnd)
             return PrepareResult::Damaged;
         orientation = facts.orientation;
-        return decodeJpeg(bytes, size, box, orientation >= firstTransposedOrientation, image,
-                          storedWidth, storedHeight);
+        return decodeJpeg(bytes, size, box, image, storedWidth, storedHeight);
     }
     if (kind == FileKind::Png)
         result = pngIntact(bytes, size);
@@ -653,12 +651,6 @@ PrepareResult decodeWithStb(const uint8_t* bytes, size_t size, Raster& image) {
     return PrepareResult::Ok;
 }
 
-void fitPictureSize(int width, int height, int box, int& fittedWidth, int& fittedHeight) {
-    // The player's own rule, so that the stored size is the shown size to
-    // the pixel and the player hands the bitmap over unstretched.
-    fittedSize(width, height, box, box, fittedWidth, fittedHeight);
-}
-
 PrepareResult preparePicture(const uint8_t* bytes, size_t size, BackgroundColour background,
                              int box, PreparedPicture& picture) {
     picture = PreparedPicture{};
@@ -676,7 +668,9 @@ PrepareResult preparePicture(const uint8_t* bytes, size_t size, BackgroundColour
     const int uprightWidth = transposed ? storedHeight : storedWidth;
     const int uprightHeight = transposed ? storedWidth : storedHeight;
     int width = 0, height = 0;
-    fitPictureSize(uprightWidth, uprightHeight, box, width, height);
+    // The player's own rule, so that the stored size is the shown size to
+    // the pixel and the player hands the bitmap over unstretched.
+    fittedSize(uprightWidth, uprightHeight, box, box, width, height);
     picture.reduced = width < uprightWidth || height < uprightHeight;
     picture.enlarged = width > uprightWidth || height > uprightHeight;
 

@@ -54,10 +54,6 @@ struct BackgroundColour {
     uint8_t blue = 0;
 };
 
-// The size a width × height picture is shown at in a box × box square: the
-// player's fittedSize (media/picture.h).
-void fitPictureSize(int width, int height, int box, int& fittedWidth, int& fittedHeight);
-
 // Prepares a picture file for a box × box square: JPEG files come out as
 // JPEG (quality 90, or 95 when 90 loses too much, full colour resolution),
 // every other picture as PNG. Nothing is allocated for a picture before its

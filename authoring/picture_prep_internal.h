@@ -32,10 +32,10 @@ inline bool withinPreparedLimits(int64_t width, int64_t height) {
 
 // Decodes a JPEG file into 3 channels. With box > 0, a reader that can
 // scale while decoding stops at the smallest scale whose size still covers
-// the picture's fitted size in that box (transposed: the picture is shown
-// turned a quarter, so the fit is of its height × width); box 0 decodes the
-// full size. storedWidth × storedHeight is the file's own size.
-PrepareResult decodeJpeg(const uint8_t* bytes, size_t size, int box, bool transposed, Raster& image,
+// the picture's fitted size in that box (the fit of a picture turned a
+// quarter is the same fit turned); box 0 decodes the full size.
+// storedWidth × storedHeight is the file's own size.
+PrepareResult decodeJpeg(const uint8_t* bytes, size_t size, int box, Raster& image,
                          int& storedWidth, int& storedHeight);
 
 // Encodes 3 channels as a baseline JPEG of that quality. False when no file

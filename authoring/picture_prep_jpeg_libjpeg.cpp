@@ -2,6 +2,7 @@
 // decoding, by eighths, so a 48-megapixel photo is read at a few hundred
 // thousand pixels, and it writes every colour at full resolution.
 #include "authoring/picture_prep_internal.h"
+#include "media/picture.h"
 
 #include "platform/system.h"
 
@@ -89,8 +90,8 @@ void cmykToRgb(const uint8_t* from, uint8_t* to, unsigned width, bool inverted) 
 }
 
 // No object with a destructor lives in this frame, which longjmp may leave.
-PrepareResult readJpeg(const uint8_t* bytes, size_t size, int box, bool transposed, Raster& image,
-                       int& storedWidth, int& storedHeight) {
+PrepareResult readJpeg(const uint8_t* bytes, size_t size, int box, Raster& image, int& storedWidth,
+                       int& storedHeight) {
     jpeg_decompress_struct reader;
     JpegErrors errors;
     reader.err = installErrors(errors);
@@ -116,11 +117,9 @@ PrepareResult readJpeg(const uint8_t* bytes, size_t size, int box, bool transpos
     // given.
     if (box > 0 && storedWidth > 0 && storedHeight > 0) {
         int fittedWidth = 0, fittedHeight = 0;
-        fitPictureSize(transposed ? storedHeight : storedWidth,
-                       transposed ? storedWidth : storedHeight, box, fittedWidth, fittedHeight);
-        const unsigned targetWidth = static_cast<unsigned>(transposed ? fittedHeight : fittedWidth);
-        const unsigned targetHeight =
-            static_cast<unsigned>(transposed ? fittedWidth : fittedHeight);
+        fittedSize(storedWidth, storedHeight, box, box, fittedWidth, fittedHeight);
+        const unsigned targetWidth = static_cast<unsigned>(fittedWidth);
+        const unsigned targetHeight = static_cast<unsigned>(fittedHeight);
         for (unsigned eighths = 1; eighths <= 8; ++eighths) {
             reader.scale_num = eighths;
             jpeg_calc_output_dimensions(&reader);
@@ -209,7 +208,7 @@ void endOutput(j_compress_ptr writer) {
 
 } // namespace
 
-PrepareResult decodeJpeg(const uint8_t* bytes, size_t size, int box, bool transposed, Raster& image,
+PrepareResult decodeJpeg(const uint8_t* bytes, size_t size, int box, Raster& image,
                          int& storedWidth, int& storedHeight) {
     image = Raster{};
     storedWidth = storedHeight = 0;
@@ -217,7 +216,7 @@ PrepareResult decodeJpeg(const uint8_t* bytes, size_t size, int box, bool transp
         return PrepareResult::Damaged;
     if (size > ULONG_MAX)
         return PrepareResult::TooLarge;
-    return readJpeg(bytes, size, box, transposed, image, storedWidth, storedHeight);
+    return readJpeg(bytes, size, box, image, storedWidth, storedHeight);
 }
 
 bool encodeJpeg(const Raster& image, int quality, std::vector<uint8_t>& file) {

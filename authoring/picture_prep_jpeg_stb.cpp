@@ -3,8 +3,8 @@
 // since it cannot scale while decoding, and stb_image_write writes it.
 #include "authoring/picture_prep_internal.h"
 
-PrepareResult decodeJpeg(const uint8_t* bytes, size_t size, int, bool, Raster& image,
-                         int& storedWidth, int& storedHeight) {
+PrepareResult decodeJpeg(const uint8_t* bytes, size_t size, int, Raster& image, int& storedWidth,
+                         int& storedHeight) {
     storedWidth = storedHeight = 0;
     const PrepareResult result = decodeWithStb(bytes, size, image);
     if (result != PrepareResult::Ok)

@@ -7,10 +7,6 @@
 
 namespace {
 
-std::string questionField(size_t index, const char* name) {
-    return "question[" + std::to_string(index + 1) + "]." + name;
-}
-
 // Letters and signs a teacher's text may hold that a pupil's keyboard
 // rarely types: the judge compares letters exactly, so a pupil typing the
 // usual spelling only comes near. Windows-1252 bytes, with what is typed.
