@@ -1,5 +1,5 @@
 # Front door of the build. `make run` and `make test` are all a newcomer needs.
-.PHONY: all bootstrap build run test windows bench fuzz asan format clean
+.PHONY: all bootstrap build run test windows bench fuzz asan format font-widths clean
 
 JOBS ?= $(shell nproc)
 NATIVE := build/native
@@ -63,6 +63,11 @@ fuzz: bootstrap
 
 format:
 	@scripts/format
+
+# The packer's tables of the player's label fonts, measured again (after the
+# fonts changed; the test gui.font_widths says when).
+font-widths: build
+	@tests/gui/with-xvfb $(NATIVE)/zorbe-font-widths authoring/font_widths_table.cpp
 
 clean:
 	rm -rf build

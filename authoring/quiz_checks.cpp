@@ -1,5 +1,6 @@
 #include "authoring/quiz_checks.h"
 
+#include "authoring/text_fit.h"
 #include "platform/codepage.h"
 
 #include <set>
@@ -70,4 +71,5 @@ void checkQuizPlays(const QuizSource& source, const std::vector<QuizMediaFile>& 
         if (source.answersPerQuestion == 2)
             checkHardCharacters(question.answer2, questionField(i, "answer2"), warnings);
     }
+    checkTextsFit(source, warnings);
 }

@@ -181,6 +181,7 @@ void readQuestions(const toml::table& table, QuizReport& report, QuizSource& sou
         const toml::table& entry = *array->get(i)->as_table();
         const std::string prefix = "question[" + std::to_string(i + 1) + "].";
         const int number = static_cast<int>(i) + 1;
+        report.saw(prefix.substr(0, prefix.size() - 1), lineOf(entry));
         for (auto&& [key, value] : entry) {
             if (!isOneOf(key.str(), questionKeys, std::size(questionKeys)))
                 report.error(lineOf(value), prefix + std::string(key.str()), "unknown key");

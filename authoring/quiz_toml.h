@@ -34,8 +34,12 @@ struct QuizReport {
     std::set<std::string> fieldsInError;
 
     void saw(const std::string& field, int line) { lines[field] = line; }
+    // A question's field that was not written is found at its question's
+    // [[question]] line.
     int lineOfField(const std::string& field) const {
         auto found = lines.find(field);
+        if (found == lines.end())
+            found = lines.find(field.substr(0, field.find('.')));
         return found == lines.end() ? 0 : found->second;
     }
 

@@ -11,6 +11,11 @@ if(ZORBE_GUI)
 
     add_executable(zorbe shell/entry/main.cpp)
     target_link_libraries(zorbe PRIVATE zorbe_core zorbe_fltk)
+
+    # Measures the player's label fonts into the packer's width tables
+    # (make font-widths); a test checks that the kept tables still match.
+    add_executable(zorbe-font-widths tools/font_widths/main.cpp)
+    target_link_libraries(zorbe-font-widths PRIVATE zorbe_core zorbe_fltk)
 endif()
 
 # The players with the demo quizzes packed in: zorbe-demo, the picture quiz

@@ -46,6 +46,14 @@ void copyText(const char* text, char* field, int capacity) {
     field[length] = '\0';
 }
 
+ui::LogicalFont titleFontRecord() {
+    ui::LogicalFont record;
+    record.height = titleFontHeight;
+    record.weight = titleFontWeight;
+    record.italic = true;
+    return record;
+}
+
 QuizState::QuizState() {
     ui::LogicalFont score;
     score.height = scoreFontHeight;
@@ -53,11 +61,7 @@ QuizState::QuizState() {
     copyText(scoreFontFace, score.faceName, sizeof score.faceName);
     scoreFont = ui::createFont(score);
 
-    ui::LogicalFont titleLook;
-    titleLook.height = titleFontHeight;
-    titleLook.weight = titleFontWeight;
-    titleLook.italic = true;
-    titleFont = ui::createFont(titleLook);
+    titleFont = ui::createFont(titleFontRecord());
 
     quizMode = QuizMode::List;
     copyText("nom du zorbe", title, textCapacity);

@@ -113,6 +113,9 @@ struct QuizState {
     std::string progressKept;
 };
 
+// The look of the header's title, as every quiz starts with it.
+ui::LogicalFont titleFontRecord();
+
 // Answer fields per question: 2 for a quiz of two answers, else 1. The
 // question pane, the judge, F1 and the progress file all count with it.
 int answerCount(const QuizState& state);

@@ -4,7 +4,9 @@
 #include "shell/layout.h"
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -29,13 +31,8 @@ void setGuiFont(ui::WindowHandle control) {
 
 void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
     ui::WindowHandle link = addControl(pane, ui::ControlKind::Static, headerLinkId, quiz.linkText,
-                                       ui::style::staticNotify, 736, 5, 115, 18);
-    // Three quarters of the label's height, as a character height.
-    ui::LogicalFont linkRecord;
-    linkRecord.height = -(ui::clientRect(link).bottom * 3 / 4);
-    linkRecord.weight = 400;
-    linkRecord.underline = true;
-    linkFont = ui::createFont(linkRecord);
+                                       ui::style::staticNotify, 736, 5, 115, linkLabelHeight);
+    linkFont = ui::createFont(linkFontRecord());
     ui::setFont(link, linkFont, false);
     ui::setHandCursor(link);
 
@@ -77,27 +74,17 @@ void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
     headerBrush = ui::createSolidBrush(headerColour);
 }
 
-// Places a control at the right-hand side; only some are repainted whole.
-void place(ui::WindowHandle pane, int id, int x, int y, int width, int height, bool repaint) {
-    ui::WindowHandle control = ui::findControl(pane, id);
-    if (control == nullptr)
-        return;
-    ui::moveWindow(control, x, y, width, height);
-    if (repaint)
-        ui::invalidate(control);
-}
-
-// The title and explanation stretch with the pane; the right-hand controls
-// keep their distance to its right edge.
 void layoutHeader(ui::WindowHandle pane, int width) {
-    place(pane, headerTitleId, 110, 3, width - 350, 18, false);
-    place(pane, headerLinkId, width - 134, 0, 115, 18, false);
-    place(pane, headerById, width - 134, 25, 26, 18, false);
-    place(pane, headerAuthorId, width - 107, 25, 105, 18, true);
-    place(pane, headerSaveId, width - 204, 25, 55, 18, true);
-    place(pane, headerExplanationId, 110, 19, width - 324, 28, true);
-    place(pane, headerRightSeparatorId, width - 145, 0, 1, 50, true);
-    place(pane, headerHideId, width - 204, 0, 85, 18, true);
+    HeaderPlace places[headerPlaceCount];
+    headerPlaces(width, places);
+    for (const HeaderPlace& place : places) {
+        ui::WindowHandle control = ui::findControl(pane, place.id);
+        if (control == nullptr)
+            continue;
+        ui::moveWindow(control, place.x, place.y, place.width, place.height);
+        if (place.repaint)
+            ui::invalidate(control);
+    }
     // Placed last, the "Cacher" box came above the link, whose first
     // characters it covers: the link must read whole.
     ui::raiseWindow(ui::findControl(pane, headerLinkId));
@@ -122,6 +109,29 @@ ui::Result answerColour(const ui::Event& event) {
 }
 
 } // namespace
+
+void headerPlaces(int width, HeaderPlace (&places)[headerPlaceCount]) {
+    const HeaderPlace all[headerPlaceCount] = {
+        {headerTitleId, 110, 3, width - 350, 18, false},
+        {headerLinkId, width - 134, 0, 115, linkLabelHeight, false},
+        {headerById, width - 134, 25, 26, 18, false},
+        {headerAuthorId, width - 107, 25, 105, 18, true},
+        {headerSaveId, width - 204, 25, 55, 18, true},
+        {headerExplanationId, 110, 19, width - 324, 28, true},
+        {headerRightSeparatorId, width - 145, 0, 1, 50, true},
+        {headerHideId, width - 204, 0, 85, 18, true},
+    };
+    std::copy(std::begin(all), std::end(all), std::begin(places));
+}
+
+// Three quarters of the label's height, as a character height.
+ui::LogicalFont linkFontRecord() {
+    ui::LogicalFont record;
+    record.height = -(linkLabelHeight * 3 / 4);
+    record.weight = 400;
+    record.underline = true;
+    return record;
+}
 
 ui::Result headerPaneProc(ui::WindowHandle pane, const ui::Event& event) {
     QuizState* quiz = currentQuiz();

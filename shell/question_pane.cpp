@@ -93,7 +93,7 @@ void buildListBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, in
                ui::style::staticRight, 26, y + 2, 19, 17);
     ui::WindowHandle label =
         addControl(pane, ui::ControlKind::Static, questionLabelId, entry ? entry->questionText : "",
-                   resultLabelStyle, 50, y, 550, 20);
+                   resultLabelStyle, 50, y, listQuestionWidth, listQuestionHeight);
     ui::setFont(label, quiz.answerFont, false);
     ui::WindowHandle edit =
         addAnswerEdit(pane, build, quiz, answerEditId(quiz, question, 1), 610, y, 170);
@@ -158,9 +158,11 @@ int addPictureWindow(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz,
 void addColumnLabels(ui::WindowHandle pane, QuizState& quiz, const GridBlock& block) {
     ui::WindowHandle labels[2] = {
         addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel1,
-                   ui::style::staticLeft, 4, block.answerTop + 2, 95, 20),
+                   ui::style::staticLeft, 4, block.answerTop + 2, columnLabelWidth,
+                   columnLabelHeight),
         addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel2,
-                   ui::style::staticLeft, 3, block.answerTop + 22, 95, 20)};
+                   ui::style::staticLeft, 3, block.answerTop + 22, columnLabelWidth,
+                   columnLabelHeight)};
     for (int k = 0; k < 2; ++k) {
         ui::setFont(labels[k], ui::stockGuiFont(), true);
         if (block.row < maxPictureRows)
@@ -309,6 +311,17 @@ bool buildGridBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, in
     return true;
 }
 
+} // namespace
+
+ui::LogicalFont answerFontRecord() {
+    ui::LogicalFont record;
+    record.height = 15;
+    record.weight = 100;
+    return record;
+}
+
+namespace {
+
 void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
     successBrush = ui::createSolidBrush(ui::rgb(0, 255, 0));
     quiz.contentWidth = 0;
@@ -316,10 +329,7 @@ void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
 
     PaneBuild build;
     openProgress(build.progress);
-    ui::LogicalFont answerRecord;
-    answerRecord.height = 15;
-    answerRecord.weight = 100;
-    quiz.answerFont = ui::createFont(answerRecord);
+    quiz.answerFont = ui::createFont(answerFontRecord());
 
     for (int question = 1; question <= quiz.questionCount; ++question) {
         if (quiz.quizMode == QuizMode::List) {

@@ -10,6 +10,15 @@
 // Box of the question pictures.
 constexpr int pictureBoxSize = 260;
 
+// The labels of the author's texts: a list question's text (in the
+// answers' font), a grid's column labels; a comment takes the width of a
+// picture and the comment band's height (shell/layout.h).
+constexpr int listQuestionWidth = 550;
+constexpr int listQuestionHeight = 20;
+constexpr int columnLabelWidth = 95;
+constexpr int columnLabelHeight = 20;
+ui::LogicalFont answerFontRecord();
+
 // The identifiers of a quiz's controls (resources/identifiers.h), by its
 // layout. The list gives every question numberLabelBase; the grids
 // gridNumberLabelId(j).

@@ -14,8 +14,8 @@ ui::BrushHandle footerBrush = nullptr;
 
 // The panes and the footer follow the main window's client size.
 void layoutMainWindow(ui::WindowHandle window, int width, int height) {
-    ui::moveWindow(quiz->questionPane, 5, 50, width - 11, height - 68);
-    ui::moveWindow(quiz->headerPane, 5, 2, width - 11, 49);
+    ui::moveWindow(quiz->questionPane, 5, 50, paneWidthIn(width), height - 68);
+    ui::moveWindow(quiz->headerPane, 5, 2, paneWidthIn(width), 49);
     ui::moveWindow(ui::findControl(window, footerId), width - 145, height - 16, 150, 15);
 }
 

@@ -9,6 +9,11 @@ constexpr const char* mainWindowClass = "Zorbe";
 constexpr int mainWindowWidth = 930;
 constexpr int mainWindowHeight = 600;
 
+// The header and question panes' width in a main window's client width.
+constexpr int paneWidthIn(int clientWidth) {
+    return clientWidth - 11;
+}
+
 // What start-up built; shutDownPlayer releases it.
 struct Player {
     QuizState* state = nullptr;

@@ -5,12 +5,14 @@
 // events to the shell's procedures. Texts cross into FLTK as UTF-8.
 #include "platform/codepage.h"
 #include "platform/fltk/fltk_internal.h"
+#include "platform/fltk/fltk_measure.h"
 #include "platform/heap/heap_bitmaps.h"
 #include "platform/heap/heap_brushes.h"
 #include "platform/heap/heap_dialog.h"
 #include "platform/heap/heap_scroll.h"
 #include "platform/heap/heap_windows.h"
 #include "platform/pixels.h"
+#include "platform/text_lines.h"
 #include "platform/ui.h"
 #include "resources/identifiers.h"
 
@@ -190,66 +192,13 @@ Fl_RGB_Image* imageOf(Bitmap* bitmap) {
     return drawing->image.get();
 }
 
-// One line of a static's text: bytes [start, start + length) of its UTF-8
-// label, and their width in the current font.
-struct TextLine {
-    size_t start = 0;
-    size_t length = 0;
-    int width = 0;
-};
+using textLines::TextLine;
 
-int textWidth(const std::string& text, size_t start, size_t length) {
-    if (length == 0)
-        return 0;
-    return static_cast<int>(fl_width(text.data() + start, static_cast<int>(length)) + 0.5);
-}
-
-// The lines text is shown on in the current font, as the platform's
-// statics break it: at the last space before what does not fit in width,
-// within a word longer than a line where the line ends, and at every line
-// feed. Spaces at a break belong to no line. Without wrap, the whole text
-// is one line.
+// Lines as the current font measures them.
 std::vector<TextLine> breakLines(const std::string& text, int width, bool wrap) {
-    std::vector<TextLine> lines;
-    if (text.empty())
-        return lines;
-    if (!wrap) {
-        lines.push_back({0, text.size(), textWidth(text, 0, text.size())});
-        return lines;
-    }
-    auto add = [&](size_t start, size_t end) {
-        while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\r'))
-            --end;
-        lines.push_back({start, end - start, textWidth(text, start, end - start)});
-    };
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = std::min(text.find('\n', start), text.size());
-        size_t position = start;
-        size_t lastSpace = std::string::npos;
-        size_t breakAt = end;
-        while (position < end) {
-            size_t next = position + static_cast<size_t>(std::max(1, fl_utf8len(text[position])));
-            next = std::min(next, end);
-            // Spaces may run past the edge: they end the line without showing.
-            if (text[position] == ' ') {
-                lastSpace = position;
-            } else if (position > start && textWidth(text, start, next - start) > width) {
-                breakAt = lastSpace != std::string::npos ? lastSpace : position;
-                break;
-            }
-            position = next;
-        }
-        add(start, breakAt);
-        if (breakAt == end) {
-            start = end + 1;
-        } else {
-            start = breakAt;
-            while (start < end && text[start] == ' ')
-                ++start;
-        }
-    }
-    return lines;
+    return textLines::breakLines(text, width, wrap, [](const char* run, size_t length) {
+        return static_cast<int>(fl_width(run, static_cast<int>(length)) + 0.5);
+    });
 }
 
 class Label : public Fl_Box {
@@ -1490,3 +1439,27 @@ void whenDestroyed(ui::WindowHandle window, void (*hook)(void*), void* data) {
 }
 
 } // namespace fltk
+
+namespace fltkMeasure {
+
+namespace {
+
+void selectFont(ui::FontHandle font) {
+    fl_open_display();
+    ui::Font* f = font != nullptr ? font : &stockFont();
+    fl_font(f->face, f->size);
+}
+
+} // namespace
+
+int textWidth(ui::FontHandle font, const char* text, size_t length) {
+    selectFont(font);
+    return static_cast<int>(fl_width(text, static_cast<int>(length)) + 0.5);
+}
+
+int lineHeight(ui::FontHandle font) {
+    selectFont(font);
+    return fl_height();
+}
+
+} // namespace fltkMeasure

@@ -631,6 +631,78 @@ TEST_F(ToolTest, PackWarnsAboutAnswersThatAreHardToGetRight) {
     EXPECT_TRUE(fs::exists(directory / "out"));
 }
 
+// Quizzes that could be stored but would misbehave: refused (exit 1,
+// nothing written) or packed with a warning, every finding of a source in
+// one run, each with its file, line and field.
+TEST_F(ToolTest, PackTellsEveryWayAQuizWouldMisbehave) {
+    writeBytes(directory / "p.png", smallPicture(".png"));
+    const struct {
+        const char* name;
+        std::string toml;
+        int exitCode;
+        std::vector<std::string> lines; // each a line of stderr
+    } cases[] = {
+        {"no question",
+         "title = \"Capitales\"\n",
+         1,
+         {"quiz.toml: question: the quiz has no question: add a [[question]] table"}},
+        {"a list quiz of two answers",
+         "answers = 2\n[[question]]\nanswer1 = \"Paris\"\nanswer2 = \"France\"\n",
+         1,
+         {"quiz.toml:1: answers: a list quiz shows one answer field per question: second "
+          "answers could never be typed, nor the quiz won; use answers = 1, or a pictures, "
+          "audio or video quiz"}},
+        {"a list quiz with a reveal mode",
+         "reveal = \"word-count\"\n[[question]]\nanswer1 = \"Paris\"\n",
+         1,
+         {"quiz.toml:1: reveal: a list quiz has no comment line and no picture, so this reveal "
+          "mode would never show anything; use reveal = \"none\", or a pictures, audio or "
+          "video quiz"}},
+        {"a text wider than its label",
+         "author = \"Camille Dupont-Lefebvre\"\n[[question]]\nanswer1 = \"Paris\"\n",
+         0,
+         {"warning: quiz.toml:1: author: does not fit its label (1 line of 105 px): only "
+          "\"Camille\" shows (measured in the Linux player's font; the Windows player may "
+          "differ by a few pixels)"}},
+        {"what the reveal mode shows, missing, and a text never shown",
+         "mode = \"pictures\"\nreveal = \"comment-and-picture\"\n[[question]]\n"
+         "answer1 = \"Paris\"\npicture = \"p.png\"\ntext = \"Capitale ?\"\n",
+         0,
+         {"warning: quiz.toml:3: question[1].answer_picture: is missing: this reveal mode "
+          "shows the answer picture, and the question's picture would stay",
+          "warning: quiz.toml:3: question[1].comment: is missing: this reveal mode shows the "
+          "question's comment, and an empty line would show",
+          "warning: quiz.toml:6: question[1].text: is never shown: question texts show in the "
+          "list mode only"}},
+        {"letters keyboards rarely type",
+         "[[question]]\nanswer1 = \"c\xC5\x93ur\"\n[[question]]\nanswer1 = "
+         "\"l\xE2\x80\x99\xC3\xA9t\xC3\xA9\"\n",
+         0,
+         {"warning: quiz.toml:2: question[1].answer1: holds \xC5\x93, which keyboards rarely "
+          "type: a pupil typing oe instead is never judged right",
+          "warning: quiz.toml:4: question[2].answer1: holds \xE2\x80\x99, which keyboards "
+          "rarely type: a pupil typing ' instead is never judged right"}},
+        {"errors and warnings at once",
+         "answers = 2\nauthor = \"Camille Dupont-Lefebvre\"\n[[question]]\n"
+         "answer1 = \"c\xC5\x93ur\"\nanswer2 = \"-\"\n",
+         1,
+         {"quiz.toml:1: answers: a list quiz shows one answer field per question",
+          "warning: quiz.toml:2: author: does not fit its label",
+          "warning: quiz.toml:4: question[1].answer1: holds \xC5\x93",
+          "zorbe-tool pack: 1 error; nothing written"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove(directory / "out");
+        ToolRun result = pack(c.toml);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name << ":\n" << result.err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(("\n" + result.err).find("\n" + line), std::string::npos)
+                << c.name << ": no line " << line << " in:\n"
+                << result.err;
+        EXPECT_EQ(fs::exists(directory / "out"), c.exitCode == 0) << c.name;
+    }
+}
+
 TEST_F(ToolTest, PackRefusesPlayersItCannotPatch) {
     writeBytes(directory / "notaplayer", std::string(200, 'x'));
     writeBytes(directory / "quiz.toml", "[[question]]\nanswer1 = \"Paris\"\n");

@@ -1,5 +1,6 @@
 // The main window on the in-memory backend: start-up order, geometry, the
 // footer, the wheel, closing and shutdown.
+#include "authoring/text_fit.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -38,6 +39,9 @@ TEST_F(MainWindowTest, StartUpBuildsTheCentredMainWindowWithItsPanesAndFooter) {
     expectPlace(memory::placementOf(player.state->questionPane), 5, 50, w - 11, h - 68,
                 "question pane");
     expectPlace(memory::placementOf(player.state->headerPane), 5, 2, w - 11, 49, "header pane");
+    // The packer's warnings of texts too wide measure the header as it
+    // opens here, on the Linux player's frames.
+    EXPECT_EQ(ui::clientRect(player.state->headerPane).right, openingHeaderWidth());
 
     ui::WindowHandle footer = ui::findControl(window, footerId);
     ASSERT_NE(footer, nullptr);
