@@ -71,8 +71,8 @@ bool shownPart(const Label& label, const std::string& ansi, std::string& shown) 
         textLines::breakLines(utf8, label.width, true, [&](const char* run, size_t length) {
             return measureUtf8(label.font, run, length);
         });
-    const size_t visible = static_cast<size_t>(
-        std::max(1, label.height / fontWidths(label.font).lineHeight));
+    const size_t visible =
+        static_cast<size_t>(std::max(1, label.height / fontWidths(label.font).lineHeight));
     bool cut = lines.size() > visible;
     for (size_t i = 0; i < lines.size() && i < visible; ++i)
         cut = cut || lines[i].width > label.width;
@@ -93,7 +93,9 @@ void checkText(const std::string& field, const std::string& ansi, const Label& l
     if (ansi.empty() || !shownPart(label, ansi, shown))
         return;
     const size_t first = shown.find_first_not_of(' ');
-    shown = first == std::string::npos ? "" : shown.substr(first, shown.find_last_not_of(' ') - first + 1);
+    shown = first == std::string::npos
+                ? ""
+                : shown.substr(first, shown.find_last_not_of(' ') - first + 1);
     const int lines = std::max(1, label.height / fontWidths(label.font).lineHeight);
     std::string what;
     if (label.oneCentredLine)
@@ -115,8 +117,8 @@ int openingHeaderWidth() {
 
 void checkTextsFit(const QuizSource& source, std::vector<SourceFinding>& warnings) {
     checkText("title", source.title, headerLabel(headerTitleId, LabelFont::Title), warnings);
-    checkText("explanation", source.explanation,
-              headerLabel(headerExplanationId, LabelFont::Gui), warnings);
+    checkText("explanation", source.explanation, headerLabel(headerExplanationId, LabelFont::Gui),
+              warnings);
     checkText("author", source.author, headerLabel(headerAuthorId, LabelFont::Gui), warnings);
     checkText("link", source.linkText, headerLabel(headerLinkId, LabelFont::Link), warnings);
 
@@ -137,7 +139,6 @@ void checkTextsFit(const QuizSource& source, std::vector<SourceFinding>& warning
             checkText(questionField(i, "text"), source.questions[i].questionText, question,
                       warnings);
         if (comments)
-            checkText(questionField(i, "comment"), source.questions[i].comment, comment,
-                      warnings);
+            checkText(questionField(i, "comment"), source.questions[i].comment, comment, warnings);
     }
 }

@@ -33,21 +33,9 @@ int widthOf(ui::FontHandle font, const std::string& utf8) {
     return fltkMeasure::textWidth(font, utf8.data(), utf8.size());
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zorbe-font-widths OUTPUT\n");
-        return 2;
-    }
-    const Face faces[labelFontCount] = {
-        {LabelFont::Gui, "Gui", ui::stockGuiFont()},
-        {LabelFont::Link, "Link", ui::createFont(linkFontRecord())},
-        {LabelFont::Answers, "Answers", ui::createFont(answerFontRecord())},
-        {LabelFont::Title, "Title", ui::createFont(titleFontRecord())},
-    };
-
-    std::ostringstream out;
+// Measures every face into the table's source text; false, with the
+// reason told, when a face cannot be written as a table.
+bool measureFaces(const Face (&faces)[labelFontCount], std::ostringstream& out) {
     out << "// Written by zorbe-font-widths (tools/font_widths/) from the fonts the\n"
            "// Linux player draws its labels with; run `make font-widths` when they\n"
            "// change.\n"
@@ -61,7 +49,7 @@ int main(int argc, char** argv) {
             if (advances[byte] > 255) {
                 std::fprintf(stderr, "zorbe-font-widths: %s: character %02X is %d px wide\n",
                              face.name, byte, advances[byte]);
-                return 1;
+                return false;
             }
         }
         for (int first = firstMeasuredByte; first < 256; ++first) {
@@ -71,9 +59,8 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr,
                                  "zorbe-font-widths: %s: the pair %02X %02X is %d px wide, "
                                  "not %d + %d: the font engine kerns\n",
-                                 face.name, first, second, pair, advances[first],
-                                 advances[second]);
-                    return 1;
+                                 face.name, first, second, pair, advances[first], advances[second]);
+                    return false;
                 }
             }
         }
@@ -87,6 +74,29 @@ int main(int argc, char** argv) {
         out << "}},\n";
     }
     out << "};\n";
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zorbe-font-widths OUTPUT\n");
+        return 2;
+    }
+    const Face faces[labelFontCount] = {
+        {LabelFont::Gui, "Gui", ui::stockGuiFont()},
+        {LabelFont::Link, "Link", ui::createFont(linkFontRecord())},
+        {LabelFont::Answers, "Answers", ui::createFont(answerFontRecord())},
+        {LabelFont::Title, "Title", ui::createFont(titleFontRecord())},
+    };
+    std::ostringstream out;
+    const bool measured = measureFaces(faces, out);
+    for (const Face& face : faces)
+        if (face.handle != ui::stockGuiFont())
+            ui::deleteFont(face.handle);
+    if (!measured)
+        return 1;
 
     std::ofstream file(argv[1], std::ios::binary);
     file << out.str();

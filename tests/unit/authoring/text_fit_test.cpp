@@ -47,39 +47,39 @@ TEST(CheckTextsFit, WarnsOfEachTextItsLabelCutsWithWhatShows) {
         {"a title longer than its line",
          [](QuizSource& s) {
              s.title = "Les grandes capitales du monde entier et de leurs environs "
-                       "imm\xE9" "diats, par continent";
+                       "imm\xE9"
+                       "diats, par continent";
          },
          "title",
          "does not fit its label (1 line of 551 px): only \"Les grandes capitales du monde "
-         "entier et de leurs environs imm\xC3\xA9" "diats, par"},
-        {"an author whose name breaks",
-         [](QuizSource& s) { s.author = "Camille Dupont-Lefebvre"; },
-         "author",
-         "does not fit its label (1 line of 105 px): only \"Camille"},
-        {"a link cut within a word",
-         [](QuizSource& s) { s.linkText = "https://exemple.fr/a/b"; },
-         "link",
-         "does not fit its label (1 line of 115 px): only \"https://exemple.fr/a"},
+         "entier et de leurs environs imm\xC3\xA9"
+         "diats, par"},
+        {"an author whose name breaks", [](QuizSource& s) { s.author = "Camille Dupont-Lefebvre"; },
+         "author", "does not fit its label (1 line of 105 px): only \"Camille"},
+        {"a link cut within a word", [](QuizSource& s) { s.linkText = "https://exemple.fr/a/b"; },
+         "link", "does not fit its label (1 line of 115 px): only \"https://exemple.fr/a"},
         {"a column label",
-         [](QuizSource& s) { s.columnLabel1 = "Pays de la question pos\xE9" "e"; },
-         "column1",
-         "does not fit its label (1 line of 95 px): only \"Pays de la question"},
+         [](QuizSource& s) {
+             s.columnLabel1 = "Pays de la question pos\xE9"
+                              "e";
+         },
+         "column1", "does not fit its label (1 line of 95 px): only \"Pays de la question"},
         {"column labels of a quiz of one answer are never shown",
          [](QuizSource& s) {
              s.answersPerQuestion = 1;
-             s.columnLabel1 = "Pays de la question pos\xE9" "e";
+             s.columnLabel1 = "Pays de la question pos\xE9"
+                              "e";
          },
-         "",
-         ""},
+         "", ""},
         {"an explanation on its two lines",
          [](QuizSource& s) {
              s.explanation = "Bonjour \xE0 tous et \xE0 toutes ! Trouvez la capitale de chaque "
-                             "pays. Les accents comptent, les majuscules non. Tapez Entr\xE9" "e "
+                             "pays. Les accents comptent, les majuscules non. Tapez Entr\xE9"
+                             "e "
                              "pour valider votre r\xE9ponse, puis passez \xE0 la question "
                              "suivante avec Tab, ou cliquez ailleurs.";
          },
-         "",
-         ""},
+         "", ""},
         {"an explanation of three lines",
          [](QuizSource& s) {
              s.explanation = "Trouvez la capitale de chaque pays.\nLes accents comptent.\n"
@@ -88,8 +88,7 @@ TEST(CheckTextsFit, WarnsOfEachTextItsLabelCutsWithWhatShows) {
          "explanation",
          "does not fit its label (2 lines of 577 px): only \"Trouvez la capitale de chaque "
          "pays. Les accents comptent."},
-        {"a comment of six lines",
-         [](QuizSource& s) { s.questions[0].comment = longComment; },
+        {"a comment of six lines", [](QuizSource& s) { s.questions[0].comment = longComment; },
          "question[1].comment",
          "does not fit its label (5 lines of 260 px): only \"Paris est la capitale de la "
          "France depuis le Moyen \xC3\x82ge, sauf pendant quelques p\xC3\xA9riodes o\xC3\xB9 le "
@@ -101,8 +100,7 @@ TEST(CheckTextsFit, WarnsOfEachTextItsLabelCutsWithWhatShows) {
              s.revealMode = RevealMode::WordCount;
              s.questions[0].comment = longComment;
          },
-         "",
-         ""},
+         "", ""},
         {"a list question wider than its line",
          [](QuizSource& s) {
              s.quizMode = QuizMode::List;
@@ -117,9 +115,7 @@ TEST(CheckTextsFit, WarnsOfEachTextItsLabelCutsWithWhatShows) {
          "est la capitale du pays qui a la plus longue fronti\xC3\xA8re terrestre avec le "
          "Br\xC3\xA9sil et le P\xC3\xA9rou r\xC3\xA9unis"},
         {"a grid never shows question texts",
-         [](QuizSource& s) { s.questions[0].questionText = std::string(300, 'W'); },
-         "",
-         ""},
+         [](QuizSource& s) { s.questions[0].questionText = std::string(300, 'W'); }, "", ""},
     };
     for (const auto& c : cases) {
         QuizSource source = shortTexts();
