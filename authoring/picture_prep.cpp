@@ -715,3 +715,10 @@ PrepareResult checkPicture(const uint8_t* bytes, size_t size) {
     int orientation = 1, storedWidth = 0, storedHeight = 0;
     return decodePicture(bytes, size, 1, orientation, storedWidth, storedHeight, decoded);
 }
+
+bool pictureSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    width = height = 0;
+    int channels = 0;
+    return bytes != nullptr && size <= INT_MAX &&
+           stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) != 0;
+}

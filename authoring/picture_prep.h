@@ -61,5 +61,9 @@ struct BackgroundColour {
 PrepareResult preparePicture(const uint8_t* bytes, size_t size, BackgroundColour background,
                              int box, PreparedPicture& picture);
 
+// The pixel size a picture file's header gives (PNG, JPEG, GIF, BMP),
+// without decoding it; false when the header cannot be read.
+bool pictureSize(const uint8_t* bytes, size_t size, int& width, int& height);
+
 // Whether a picture file decodes whole, for pictures stored as they are.
 PrepareResult checkPicture(const uint8_t* bytes, size_t size);

@@ -41,6 +41,22 @@ bool partMatches(const ByteReader& file, const SignaturePart& part) {
 
 } // namespace
 
+const char* fileKindText(FileKind kind) {
+    switch (kind) {
+    case FileKind::Unknown: return "unknown";
+    case FileKind::Png: return "PNG";
+    case FileKind::Jpeg: return "JPEG";
+    case FileKind::Gif: return "GIF";
+    case FileKind::Bmp: return "BMP";
+    case FileKind::Wave: return "WAVE";
+    case FileKind::Avi: return "AVI";
+    case FileKind::Midi: return "MIDI";
+    case FileKind::Asf: return "ASF";
+    case FileKind::Mpeg: return "MPEG";
+    }
+    return "unknown";
+}
+
 FileKind guessFileKind(const uint8_t* data, size_t size) {
     const ByteReader file{data, data ? size : 0};
     for (const FileSignature& row : signatures) {

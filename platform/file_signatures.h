@@ -39,5 +39,8 @@ inline constexpr std::string_view mpegProgramStream = "\x00\x00\x01\xBA"sv;
 inline constexpr std::string_view mpegVideoSequence = "\x00\x00\x01\xB3"sv;
 } // namespace signature
 
+// The kind's usual name ("JPEG", "WAVE"...), "unknown" for Unknown.
+const char* fileKindText(FileKind kind);
+
 // The kind whose signature the bytes start with, Unknown when none.
 FileKind guessFileKind(const uint8_t* data, size_t size);

@@ -41,7 +41,9 @@ constexpr const char* inspectUsage =
     "\n"
     "Prints the quiz a player file carries, as the player would load it: the same\n"
     "JSON object as 'zorbe-tool load', read from the player's link block and its\n"
-    "resources (the archive after a Linux player, a Windows player's own).\n";
+    "resources (the archive after a Linux player, a Windows player's own), with\n"
+    "\"media\" listing the pictures and clips it carries: resource type and id,\n"
+    "format, bytes, and the pixel size of pictures.\n";
 
 void printJson(const std::string& json) {
     std::printf("%s\n", json.c_str());
@@ -104,6 +106,45 @@ int commandLoad(int argc, char** argv) {
     return 0;
 }
 
+bool readPlayerContents(const char* command, const char* path, PlayerContents& contents) {
+    std::vector<unsigned char> file;
+    if (!readWholeFile(path, file))
+        return false;
+    contents.entries.clear();
+    size_t offset = 0;
+    LinkBlockSearch search = LinkBlockSearch::Found;
+    if (file.size() >= 2 && file[0] == 'M' && file[1] == 'Z') {
+        // A Windows player: the quiz is among the executable's resources.
+        std::vector<PeResource> resources;
+        PeResult result = readPeResources(file.data(), file.size(), resources);
+        if (result != PeResult::Ok) {
+            std::fprintf(stderr, "zorbe-tool %s: %s: %s\n", command, path, peResultText(result));
+            return false;
+        }
+        for (PeResource& resource : resources) {
+            std::string type = peTypeText(resource.type);
+            if (!type.empty() && resource.name.text.empty())
+                contents.entries.push_back({type, resource.name.number, std::move(resource.bytes)});
+        }
+        search = findPeLinkBlock(file.data(), file.size(), offset);
+    } else {
+        size_t programSize = 0;
+        ArchiveStatus status = readArchive(file.data(), file.size(), contents.entries, programSize);
+        if (status == ArchiveStatus::Damaged) {
+            std::fprintf(stderr, "zorbe-tool %s: %s: %s\n", command, path,
+                         archiveStatusText(status));
+            return false;
+        }
+        search = findLinkBlock(file.data(), programSize, offset);
+    }
+    if (search != LinkBlockSearch::Found) {
+        std::fprintf(stderr, "zorbe-tool %s: %s: %s\n", command, path, linkBlockSearchText(search));
+        return false;
+    }
+    std::memcpy(contents.link, file.data() + offset, linkBlockSize);
+    return true;
+}
+
 int commandInspect(int argc, char** argv) {
     if (wantsHelp(argc, argv)) {
         std::fputs(inspectUsage, stdout);
@@ -113,45 +154,13 @@ int commandInspect(int argc, char** argv) {
         std::fprintf(stderr, "zorbe-tool inspect: one player file expected\n\n%s", inspectUsage);
         return 2;
     }
-    const char* path = argv[0];
-    std::vector<unsigned char> file;
-    if (!readWholeFile(path, file))
+    PlayerContents contents;
+    if (!readPlayerContents("inspect", argv[0], contents))
         return 1;
-    std::vector<ArchiveEntry> entries;
-    size_t offset = 0;
-    LinkBlockSearch search = LinkBlockSearch::Found;
-    if (file.size() >= 2 && file[0] == 'M' && file[1] == 'Z') {
-        // A Windows player: the quiz is among the executable's resources.
-        std::vector<PeResource> resources;
-        PeResult result = readPeResources(file.data(), file.size(), resources);
-        if (result != PeResult::Ok) {
-            std::fprintf(stderr, "zorbe-tool inspect: %s: %s\n", path, peResultText(result));
-            return 1;
-        }
-        for (PeResource& resource : resources) {
-            std::string type = peTypeText(resource.type);
-            if (!type.empty() && resource.name.text.empty())
-                entries.push_back({type, resource.name.number, std::move(resource.bytes)});
-        }
-        search = findPeLinkBlock(file.data(), file.size(), offset);
-    } else {
-        size_t programSize = 0;
-        ArchiveStatus status = readArchive(file.data(), file.size(), entries, programSize);
-        if (status == ArchiveStatus::Damaged) {
-            std::fprintf(stderr, "zorbe-tool inspect: %s: %s\n", path, archiveStatusText(status));
-            return 1;
-        }
-        search = findLinkBlock(file.data(), programSize, offset);
-    }
-    if (search != LinkBlockSearch::Found) {
-        std::fprintf(stderr, "zorbe-tool inspect: %s: %s\n", path, linkBlockSearchText(search));
-        return 1;
-    }
-    uint8_t link[linkBlockSize];
-    std::memcpy(link, file.data() + offset, linkBlockSize);
+    const std::vector<ArchiveEntry> media = contents.entries;
     clearResources();
-    installArchive(entries);
-    printJson(loadedQuizJson(link));
+    installArchive(contents.entries);
+    printJson(loadedQuizJson(contents.link, &media));
     clearResources();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "content/link_block.h"
 #include "platform/archive.h"
 #include "platform/file_signatures.h"
+#include "platform/process.h"
 #include "platform/resources.h"
 #include "platform/system.h"
 #include "shell/question_pane.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
@@ -49,6 +51,20 @@ constexpr const char* packUsage =
     "the field and the reason, and nothing is written. Answers that can never be\n"
     "judged right, or are easy to miss, are warned about. The quiz format is\n"
     "described in docs/quiz-format.md.\n";
+
+constexpr const char* checkUsage =
+    "usage: zorbe-tool check QUIZ.toml [--player PLAYER] [--keep-pictures]\n"
+    "\n"
+    "Runs every check of 'zorbe-tool pack' on QUIZ.toml, pictures included, and\n"
+    "writes nothing. Exits with 0 when the quiz would pack (warnings alone keep\n"
+    "0), with 1 when it would be refused.\n";
+
+constexpr const char* previewUsage =
+    "usage: zorbe-tool preview QUIZ.toml [--player PLAYER] [--keep-pictures]\n"
+    "\n"
+    "Packs QUIZ.toml as 'zorbe-tool pack' would into a player in a new temporary\n"
+    "folder and opens it there, so that its progress file and clips stay in\n"
+    "that folder. The folder and the player are removed when the window closes.\n";
 
 #ifdef _WIN32
 constexpr const char* defaultPlayerName = "zorbe.exe";
@@ -364,54 +380,70 @@ bool packWindowsPlayer(const std::string& playerPath, const uint8_t* linkBlock,
     return true;
 }
 
-} // namespace
-
-int commandPack(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(packUsage, stdout);
-        return 0;
-    }
+// What pack, check and preview were asked to do.
+struct PackRequest {
     std::string quizPath;
     std::string outPath;
     std::string playerPath;
     bool plain = false;
     bool keepPictures = false;
-    for (int i = 0; i < argc; ++i) {
-        std::string argument = argv[i];
-        if ((argument == "-o" || argument == "--player") && i + 1 < argc) {
-            (argument == "-o" ? outPath : playerPath) = argv[++i];
-        } else if (argument == "--plain") {
-            plain = true;
-        } else if (argument == "--keep-pictures") {
-            keepPictures = true;
-        } else if (!argument.empty() && argument[0] != '-' && quizPath.empty()) {
-            quizPath = argument;
-        } else {
-            std::fprintf(stderr, "zorbe-tool pack: unexpected argument '%s'\n\n%s", argv[i],
-                         packUsage);
-            return 2;
-        }
-    }
-    if (quizPath.empty() || outPath.empty()) {
-        std::fprintf(stderr, "zorbe-tool pack: a quiz file and -o OUT are required\n\n%s",
-                     packUsage);
-        return 2;
-    }
-    if (playerPath.empty())
-        playerPath = defaultPlayer();
+};
 
-    QuizReport report;
-    report.quizPath = quizPath;
+// A quiz source read, checked and encoded, its media prepared.
+struct CheckedQuiz {
     QuizSource source;
     std::vector<QuizMediaFile> media;
     std::vector<MediaJob> mediaJobs;
-    if (readQuizSource(quizPath, report, source, media)) {
-        readMedia(media, std::filesystem::path(quizPath).parent_path(), source, keepPictures,
-                  report, mediaJobs);
+    QuizPackages packages;
+};
+
+// Reads the arguments common to pack, check and preview; false, with the
+// usage told, on any other. Options a command does not take are refused.
+bool readPackArguments(const char* command, const char* usage, bool takesOutput, int argc,
+                       char** argv, PackRequest& request) {
+    for (int i = 0; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == "-o" && takesOutput && i + 1 < argc) {
+            request.outPath = argv[++i];
+        } else if (argument == "--player" && i + 1 < argc) {
+            request.playerPath = argv[++i];
+        } else if (argument == "--plain") {
+            request.plain = true;
+        } else if (argument == "--keep-pictures") {
+            request.keepPictures = true;
+        } else if (!argument.empty() && argument[0] != '-' && request.quizPath.empty()) {
+            request.quizPath = argument;
+        } else {
+            std::fprintf(stderr, "zorbe-tool %s: unexpected argument '%s'\n\n%s", command, argv[i],
+                         usage);
+            return false;
+        }
+    }
+    if (request.quizPath.empty() || (takesOutput && request.outPath.empty())) {
+        std::fprintf(
+            stderr, "zorbe-tool %s: %s\n\n%s", command,
+            takesOutput ? "a quiz file and -o OUT are required" : "a quiz file is required", usage);
+        return false;
+    }
+    if (request.playerPath.empty())
+        request.playerPath = defaultPlayer();
+    return true;
+}
+
+// Reads, checks and encodes the quiz: every finding is told, warnings and
+// errors in one run. False when there is an error; the count of errors
+// closes the findings, with what the command then does (or not).
+bool checkQuiz(const char* command, const PackRequest& request, const char* afterErrors,
+               CheckedQuiz& quiz) {
+    QuizReport report;
+    report.quizPath = request.quizPath;
+    if (readQuizSource(request.quizPath, report, quiz.source, quiz.media)) {
+        readMedia(quiz.media, std::filesystem::path(request.quizPath).parent_path(), quiz.source,
+                  request.keepPictures, report, quiz.mediaJobs);
         std::vector<SourceFinding> errors;
         std::vector<SourceFinding> warnings;
-        checkQuizSource(source, errors, warnings);
-        checkQuizPlays(source, media, errors, warnings);
+        checkQuizSource(quiz.source, errors, warnings);
+        checkQuizPlays(quiz.source, quiz.media, errors, warnings);
         // Every finding in one run: the errors first, so that a field in
         // error is not warned about as well.
         for (const SourceFinding& finding : errors)
@@ -422,56 +454,160 @@ int commandPack(int argc, char** argv) {
     printFindings(report.warnings, "warning: ");
     printFindings(report.errors, "");
     if (!report.errors.empty()) {
-        std::fprintf(stderr, "zorbe-tool pack: %zu error%s; nothing written\n",
-                     report.errors.size(), report.errors.size() == 1 ? "" : "s");
-        return 1;
+        std::fprintf(stderr, "zorbe-tool %s: %zu error%s%s\n", command, report.errors.size(),
+                     report.errors.size() == 1 ? "" : "s", afterErrors);
+        return false;
     }
-
-    QuizPackages packages;
-    PackResult result = packQuiz(source, !plain, packages);
+    PackResult result = packQuiz(quiz.source, !request.plain, quiz.packages);
     if (result != PackResult::Ok) {
-        std::fprintf(stderr, "zorbe-tool pack: %s: %s\n", quizPath.c_str(), packResultText(result));
-        return 1;
+        std::fprintf(stderr, "zorbe-tool %s: %s: %s\n", command, request.quizPath.c_str(),
+                     packResultText(result));
+        return false;
     }
+    return true;
+}
 
+// Writes the player with the checked quiz in; false, with a message, when
+// it cannot. The closing line tells what was packed.
+bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& quiz) {
     std::vector<unsigned char> player;
-    if (!readWholeFile(playerPath, player))
-        return 1;
+    if (!readWholeFile(request.playerPath, player))
+        return false;
     const bool windowsPlayer = player.size() >= 2 && player[0] == 'M' && player[1] == 'Z';
     if (const char* refusal =
-            outputRefusal(outPath, quizPath, media, std::filesystem::path(quizPath).parent_path(),
-                          windowsPlayer)) {
-        std::fprintf(stderr, "zorbe-tool pack: %s %s; nothing written\n", outPath.c_str(), refusal);
-        return 1;
+            outputRefusal(request.outPath, request.quizPath, quiz.media,
+                          std::filesystem::path(request.quizPath).parent_path(), windowsPlayer)) {
+        std::fprintf(stderr, "zorbe-tool %s: %s %s; nothing written\n", command,
+                     request.outPath.c_str(), refusal);
+        return false;
     }
     // The copy runs like the player it was made from, even when it replaces
     // that player.
     std::error_code error;
-    const auto permissions = std::filesystem::status(playerPath, error).permissions();
+    const auto permissions = std::filesystem::status(request.playerPath, error).permissions();
     const bool keepPermissions = !error;
     // The quiz's resources, the same for either kind of player.
     std::vector<ArchiveEntry> quizEntries;
-    quizEntries.push_back({packageResourceType, quizRecordId, packages.quizRecord});
-    quizEntries.push_back({packageResourceType, codeListId, packages.codeList});
+    quizEntries.push_back({packageResourceType, quizRecordId, quiz.packages.quizRecord});
+    quizEntries.push_back({packageResourceType, codeListId, quiz.packages.codeList});
     PictureCounts counts;
-    for (ArchiveEntry& entry : mediaEntries(mediaJobs, keepPictures, counts))
+    for (ArchiveEntry& entry : mediaEntries(quiz.mediaJobs, request.keepPictures, counts))
         quizEntries.push_back(std::move(entry));
     std::vector<uint8_t> output;
-    if (!(windowsPlayer
-              ? packWindowsPlayer(playerPath, packages.linkBlock, quizEntries, player, output)
-              : packArchivePlayer(playerPath, packages.linkBlock, quizEntries, player, output)))
-        return 1;
-    if (!replaceFileContents(outPath.c_str(), output.data(), output.size())) {
-        std::fprintf(stderr, "zorbe-tool pack: cannot write %s\n", outPath.c_str());
-        return 1;
+    if (!(windowsPlayer ? packWindowsPlayer(request.playerPath, quiz.packages.linkBlock,
+                                            quizEntries, player, output)
+                        : packArchivePlayer(request.playerPath, quiz.packages.linkBlock,
+                                            quizEntries, player, output)))
+        return false;
+    if (!replaceFileContents(request.outPath.c_str(), output.data(), output.size())) {
+        std::fprintf(stderr, "zorbe-tool %s: cannot write %s\n", command, request.outPath.c_str());
+        return false;
     }
     if (keepPermissions)
-        std::filesystem::permissions(outPath, permissions, error);
+        std::filesystem::permissions(request.outPath, permissions, error);
+    const size_t questions = quiz.source.questions.size();
     std::printf("%s: %zu question%s, %d picture%s (%d reduced, %d enlarged, %d composited, %d "
                 "rotated), %d clip%s; %s: %zu bytes\n",
-                quizPath.c_str(), source.questions.size(), source.questions.size() == 1 ? "" : "s",
-                counts.pictures, counts.pictures == 1 ? "" : "s", counts.reduced, counts.enlarged,
-                counts.composited, counts.rotated, counts.clips, counts.clips == 1 ? "" : "s",
-                outPath.c_str(), output.size());
+                request.quizPath.c_str(), questions, questions == 1 ? "" : "s", counts.pictures,
+                counts.pictures == 1 ? "" : "s", counts.reduced, counts.enlarged, counts.composited,
+                counts.rotated, counts.clips, counts.clips == 1 ? "" : "s", request.outPath.c_str(),
+                output.size());
+    return true;
+}
+
+// A folder of its own in the system's temporary folder, for a preview.
+bool makePreviewFolder(std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+        return false;
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        folder = base / ("zorbe-preview-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder, error) && !error)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int commandPack(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(packUsage, stdout);
+        return 0;
+    }
+    PackRequest request;
+    if (!readPackArguments("pack", packUsage, true, argc, argv, request))
+        return 2;
+    CheckedQuiz quiz;
+    if (!checkQuiz("pack", request, "; nothing written", quiz))
+        return 1;
+    return writePlayer("pack", request, quiz) ? 0 : 1;
+}
+
+int commandCheck(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(checkUsage, stdout);
+        return 0;
+    }
+    PackRequest request;
+    if (!readPackArguments("check", checkUsage, false, argc, argv, request))
+        return 2;
+    CheckedQuiz quiz;
+    if (!checkQuiz("check", request, "; it would not pack", quiz))
+        return 1;
+    size_t pictures = 0;
+    for (const MediaJob& job : quiz.mediaJobs)
+        pictures += job.picture ? 1 : 0;
+    const size_t questions = quiz.source.questions.size();
+    const size_t clips = quiz.mediaJobs.size() - pictures;
+    std::printf("%s: packs: %zu question%s, %zu picture%s, %zu clip%s\n", request.quizPath.c_str(),
+                questions, questions == 1 ? "" : "s", pictures, pictures == 1 ? "" : "s", clips,
+                clips == 1 ? "" : "s");
     return 0;
+}
+
+int commandPreview(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(previewUsage, stdout);
+        return 0;
+    }
+    PackRequest request;
+    if (!readPackArguments("preview", previewUsage, false, argc, argv, request))
+        return 2;
+    CheckedQuiz quiz;
+    if (!checkQuiz("preview", request, "; nothing to open", quiz))
+        return 1;
+    std::filesystem::path folder;
+    if (!makePreviewFolder(folder)) {
+        std::fprintf(stderr, "zorbe-tool preview: no temporary folder can be made\n");
+        return 1;
+    }
+    // The player is named after the quiz, as a packed quiz would be.
+    std::string name = std::filesystem::path(request.quizPath).stem().string();
+    if (name.empty())
+        name = "quiz";
+    if (programNamesCarryExtensions())
+        name += ".exe";
+    request.outPath = (folder / name).string();
+    int status = 1;
+    if (writePlayer("preview", request, quiz)) {
+        std::printf("preview: %s, in %s; removed when its window closes\n", request.outPath.c_str(),
+                    folder.string().c_str());
+        std::fflush(stdout);
+        const int exitCode = runProgramIn(request.outPath.c_str(), folder.string().c_str());
+        if (exitCode < 0)
+            std::fprintf(stderr, "zorbe-tool preview: %s cannot be started\n",
+                         request.outPath.c_str());
+        status = exitCode == 0 ? 0 : 1;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    if (error) {
+        std::fprintf(stderr, "zorbe-tool preview: %s cannot be removed: %s\n",
+                     folder.string().c_str(), error.message().c_str());
+        status = 1;
+    }
+    return status;
 }

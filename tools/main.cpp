@@ -18,8 +18,11 @@ struct Command {
 };
 
 constexpr Command commands[] = {
+    {"check", commandCheck, "check a quiz source as pack would, writing nothing"},
+    {"preview", commandPreview, "pack a quiz into a temporary player and open it"},
     {"pack", commandPack, "write a player with a quiz packed in"},
-    {"inspect", commandInspect, "print the quiz a player carries, as JSON"},
+    {"inspect", commandInspect, "print the quiz a player carries, and its media, as JSON"},
+    {"results", commandResults, "grade saved progress files as a player would"},
     {"load", commandLoad, "load stored content packages and print the result, as JSON"},
     {"judge", commandJudge, "grade a typed answer against an expected one"},
     {"png-decode", commandPngDecode, "decode a PNG file with the player's own decoder"},

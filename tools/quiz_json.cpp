@@ -1,10 +1,14 @@
 #include "tools/quiz_json.h"
 
+#include "authoring/picture_prep.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/quiz_state.h"
 #include "platform/codepage.h"
+#include "platform/file_signatures.h"
 #include "platform/memory/memory_ui.h"
+#include "platform/resources.h"
+#include "resources/identifiers.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -53,9 +57,36 @@ Json stateJson(const QuizState& state) {
     return json;
 }
 
+// A quiz's pictures and clips: every resource but its packages. Answer
+// pictures for the platform's loader are stored with the halves of their
+// bytes swapped, and read as the player reads them.
+Json mediaJson(const std::vector<ArchiveEntry>& entries) {
+    Json media = Json::array();
+    for (const ArchiveEntry& entry : entries) {
+        if (entry.type == packageResourceType ||
+            (entry.type != mediaResourceType && entry.type != resourceTypeRcData))
+            continue;
+        std::vector<uint8_t> bytes = entry.bytes;
+        if (entry.type == mediaResourceType && entry.id > scrambledPictureAbove)
+            for (uint8_t& byte : bytes)
+                byte = static_cast<uint8_t>((byte << 4) | (byte >> 4));
+        Json item = {{"type", entry.type},
+                     {"id", entry.id},
+                     {"format", fileKindText(guessFileKind(bytes.data(), bytes.size()))},
+                     {"bytes", entry.bytes.size()}};
+        int width = 0, height = 0;
+        if (pictureSize(bytes.data(), bytes.size(), width, height)) {
+            item["width"] = width;
+            item["height"] = height;
+        }
+        media.push_back(item);
+    }
+    return media;
+}
+
 } // namespace
 
-std::string loadedQuizJson(const uint8_t* linkBlock) {
+std::string loadedQuizJson(const uint8_t* linkBlock, const std::vector<ArchiveEntry>* media) {
     memory::reset();
     overrideLinkBlock(linkBlock);
     std::string text;
@@ -63,7 +94,10 @@ std::string loadedQuizJson(const uint8_t* linkBlock) {
         // The record is large; it lives on the heap, as in the player.
         auto state = std::make_unique<QuizState>();
         loadContent(*state);
-        text = stateJson(*state).dump(2, ' ', false, Json::error_handler_t::replace);
+        Json json = stateJson(*state);
+        if (media != nullptr)
+            json["media"] = mediaJson(*media);
+        text = json.dump(2, ' ', false, Json::error_handler_t::replace);
     }
     overrideLinkBlock(nullptr);
     memory::reset();

@@ -1,7 +1,11 @@
 // zorbe-tool's commands and the small helpers they share.
 #pragma once
 
+#include "content/link_block.h"
+#include "platform/archive.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,9 @@ int commandLzwEncode(int argc, char** argv);
 int commandLoad(int argc, char** argv);
 int commandInspect(int argc, char** argv);
 int commandPack(int argc, char** argv);
+int commandCheck(int argc, char** argv);
+int commandPreview(int argc, char** argv);
+int commandResults(int argc, char** argv);
 int commandJudge(int argc, char** argv);
 int commandPngDecode(int argc, char** argv);
 
@@ -22,6 +29,15 @@ int commandPngDecode(int argc, char** argv);
 constexpr size_t maxInputSize = size_t{1} << 31;
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
 bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// What a player file carries: its resources (a Linux player's archive, a
+// Windows player's own) and its link block. False, with a message naming
+// the command, when the file is no player or a damaged one.
+struct PlayerContents {
+    std::vector<ArchiveEntry> entries;
+    uint8_t link[linkBlockSize] = {};
+};
+bool readPlayerContents(const char* command, const char* path, PlayerContents& contents);
 
 // True when argument i is --help or -h.
 bool wantsHelp(int argc, char** argv);

@@ -1,8 +1,15 @@
 // zorbe-tool's load, pack and inspect, run as a quiz author runs them.
 #ifndef _WIN32
 
+#include "authoring/package_writer.h"
 #include "content/link_block.h"
+#include "content/progress.h"
 #include "platform/archive.h"
+#include "platform/codepage.h"
+#include "platform/memory/memory_ui.h"
+#include "platform/resources.h"
+#include "platform/system.h"
+#include "shell/startup.h"
 
 #include "../picture_files.h"
 #include "content_test_support.h"
@@ -15,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -381,7 +389,15 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
             EXPECT_NE(packed.out.find(written), std::string::npos) << packed.out;
 
             Json json = runJson("inspect out");
-            EXPECT_EQ(keysOf(json), jsonKeys);
+            std::vector<std::string> inspectKeys = jsonKeys;
+            inspectKeys.push_back("media");
+            EXPECT_EQ(keysOf(json), inspectKeys);
+            ASSERT_EQ(json["media"].size(), c.media.size());
+            for (size_t i = 0; i < c.media.size(); ++i) {
+                EXPECT_EQ(json["media"][i]["type"], c.media[i].type) << i;
+                EXPECT_EQ(json["media"][i]["id"], c.media[i].id) << i;
+                EXPECT_EQ(json["media"][i]["bytes"], c.media[i].bytes.size()) << i;
+            }
             EXPECT_EQ(json["messages"], Json::array());
             EXPECT_EQ(json["linkText"], "https://a.example");
             EXPECT_EQ(json["footerText"], "Pied");
@@ -546,14 +562,27 @@ TEST_F(ToolTest, PackPreparesEveryPicture) {
         const char* type;
         int id;
         bool swapped;
+        const char* format;
         int width, height;
     } expected[] = {
-        {"IMG", 401, false, 260, 195},
-        {"#10", 10401, false, 260, 130},
-        {"#10", 402, false, 260, 173},
-        {"IMG", 10402, true, 260, 195},
+        {"IMG", 401, false, "JPEG", 260, 195},
+        {"#10", 10401, false, "PNG", 260, 130},
+        {"#10", 402, false, "PNG", 260, 173},
+        {"IMG", 10402, true, "JPEG", 260, 195},
     };
     ASSERT_EQ(entries.size(), 2 + std::size(expected));
+    // inspect lists them as the player reads them.
+    const Json media = runJson("inspect out")["media"];
+    ASSERT_EQ(media.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(media[i]["type"], expected[i].type);
+        EXPECT_EQ(media[i]["id"], expected[i].id);
+        EXPECT_EQ(media[i]["format"], expected[i].format);
+        EXPECT_EQ(media[i]["bytes"], entries[2 + i].bytes.size());
+        EXPECT_EQ(media[i]["width"], expected[i].width);
+        EXPECT_EQ(media[i]["height"], expected[i].height);
+    }
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].id);
         const ArchiveEntry& entry = entries[2 + i];
@@ -703,6 +732,172 @@ TEST_F(ToolTest, PackTellsEveryWayAQuizWouldMisbehave) {
     }
 }
 
+// The lines of a tool's messages but its closing count of errors.
+std::vector<std::string> findingLines(const std::string& err) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < err.size()) {
+        size_t end = err.find('\n', start);
+        if (end == std::string::npos)
+            end = err.size();
+        std::string line = err.substr(start, end - start);
+        if (line.rfind("zorbe-tool ", 0) != 0)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// check tells what pack would, line for line, and writes nothing.
+TEST_F(ToolTest, CheckAndPackAgree) {
+    writeBytes(directory / "p.png", smallPicture(".png"));
+    const std::string sources[] = {
+        "[[question]]\nanswer1 = \"Paris\"\n",
+        "mode = \"pictures\"\nreveal = \"picture\"\n[[question]]\nanswer1 = \"Paris\"\n"
+        "picture = \"p.png\"\nanswer_picture = \"p.png\"\n",
+        "author = \"Camille Dupont-Lefebvre\"\n[[question]]\nanswer1 = \"c\xC5\x93ur\"\n",
+        "answers = 2\nreveal = \"comment\"\n[[question]]\nanswer1 = \"Paris\"\nanswer2 = \"-\"\n"
+        "comment = \"" +
+            std::string(300, 'c') + "\"\n",
+        "mode = \"pictures\"\n[[question]]\nanswer1 = \"Paris\"\npicture = \"nowhere.png\"\n",
+        "title = \"Capitales\n[[question]]\nanswer1 = \"Paris\"\n",
+        "title = \"Capitales\"\n",
+    };
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        fs::remove(directory / "out");
+        ToolRun packed = pack(source);
+        fs::remove(directory / "out");
+        const auto before = std::distance(fs::directory_iterator(directory), {});
+        ToolRun checked = run("check quiz.toml --player player");
+        EXPECT_EQ(checked.exitCode, packed.exitCode) << checked.err;
+        EXPECT_EQ(findingLines(checked.err), findingLines(packed.err));
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory), {}), before);
+        if (checked.exitCode == 0)
+            EXPECT_EQ(checked.out.rfind("quiz.toml: packs: ", 0), 0u) << checked.out;
+        else
+            EXPECT_NE(checked.err.find("zorbe-tool check: "), std::string::npos) << checked.err;
+    }
+}
+
+// results runs the packed player's own shell on each progress file: what it
+// prints is what the in-memory player showed when those answers were typed
+// and saved, and its CSV reads back with Python's csv module.
+TEST_F(ToolTest, ResultsGradeAsThePlayerShowed) {
+    writeBytes(directory / "p.png", smallPicture(".png"));
+    ASSERT_EQ(
+        pack("mode = \"pictures\"\nanswers = 2\ncodes = [\"UN\", \"DEUX\", \"3,\\\"ok\\\"\"]\n"
+             "[[question]]\nanswer1 = \"Paris\"\nanswer2 = \"France\"\npicture = \"p.png\"\n"
+             "[[question]]\nanswer1 = \"Lisbonne\"\nanswer2 = \"-\"\npicture = \"p.png\"\n"
+             "[[question]]\nanswer1 = \"Anticonstitutionnellement\"\nanswer2 = "
+             "\"\xC3\x89l\xC3\xA8ve\"\npicture = \"p.png\"\n")
+            .exitCode,
+        0);
+    const std::string file = readText(directory / "out");
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    std::vector<ArchiveEntry> entries;
+    size_t programSize = 0;
+    ASSERT_EQ(readArchive(bytes, file.size(), entries, programSize), ArchiveStatus::Found);
+    size_t linkOffset = 0;
+    ASSERT_EQ(findLinkBlock(bytes, programSize, linkOffset), LinkBlockSearch::Found);
+
+    // Fields 1 to 6; the fourth is the hidden "-" the player fills itself.
+    const std::vector<std::vector<std::string>> pupils = {
+        {"paris", "Fr", "LISBONNE", "", "anticonstitusionelement", "eleve"},
+        {" Paris ", "france", "lisbonne", "", "Anticonstitutionnellement", "\xC9l\xE8ve"},
+    };
+    struct Shown {
+        std::string score, code;
+        std::vector<std::string> labels;
+    };
+    std::vector<Shown> shown;
+    const fs::path previous = fs::current_path();
+    fs::current_path(directory);
+    overrideModuleFileName((directory / "Quiz").c_str());
+    for (size_t p = 0; p < pupils.size(); ++p) {
+        memory::reset();
+        clearResources();
+        std::vector<ArchiveEntry> copy = entries;
+        installArchive(copy);
+        overrideLinkBlock(bytes + linkOffset);
+        fs::remove(directory / "Quiz.txt");
+        Player player;
+        ASSERT_TRUE(startPlayer(player));
+        ui::WindowHandle pane = player.state->questionPane;
+        for (int i = 1; i <= 6; ++i) {
+            if (i == 4)
+                continue;
+            ui::WindowHandle edit = ui::findControl(pane, answerEditOfField(i));
+            ui::setText(edit, pupils[p][static_cast<size_t>(i - 1)].c_str());
+            ui::sendEvent(edit, ui::Event{ui::EventKind::KeyUp, ui::keyReturn});
+        }
+        auto textOf = [](ui::WindowHandle window) {
+            char text[300];
+            ui::getText(window, text, sizeof text);
+            return std::string(text);
+        };
+        Shown seen;
+        seen.score = textOf(ui::findControl(player.state->headerPane, headerScoreId));
+        seen.code = textOf(ui::findControl(player.state->headerPane, headerCodeId));
+        for (int i = 1; i <= 6; ++i)
+            seen.labels.push_back(codepage::toUtf8(
+                textOf(ui::findControl(pane, resultLabelId(answerEditOfField(i))))));
+        shown.push_back(seen);
+        ASSERT_TRUE(saveProgress(*player.state));
+        fs::rename(directory / "Quiz.txt", directory / ("pupil" + std::to_string(p + 1) + ".txt"));
+        shutDownPlayer(player);
+    }
+    overrideLinkBlock(nullptr);
+    overrideModuleFileName(nullptr);
+    clearResources();
+    memory::reset();
+    fs::current_path(previous);
+    // The two pupils differ, and some of the feedback is neither right nor
+    // empty: a test of the grading, not only of the counting.
+    ASSERT_EQ(shown[0].score, " 1 / 3");
+    ASSERT_EQ(shown[1].score, " 3 / 3");
+    ASSERT_EQ(shown[0].labels[4], "y a de l'id\xC3\xA9"
+                                  "e");
+
+    ToolRun text = run("results out pupil1.txt pupil2.txt");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    for (size_t p = 0; p < shown.size(); ++p) {
+        const std::string name = "pupil" + std::to_string(p + 1) + ".txt";
+        // Score and code first, in the player's own words.
+        EXPECT_NE(text.out.find(name + ": \"" + shown[p].score + "\", code \"" +
+                                codepage::toUtf8(shown[p].code) + "\"\n"),
+                  std::string::npos)
+            << text.out;
+        for (int i = 1; i <= 6; ++i) {
+            const std::string line = "  question " + std::to_string((i + 1) / 2) + ", answer " +
+                                     std::to_string(2 - i % 2) + ": " +
+                                     shown[p].labels[static_cast<size_t>(i - 1)];
+            EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+        }
+    }
+
+    ToolRun csv = run("results out pupil1.txt pupil2.txt --csv");
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    writeBytes(directory / "class.csv", csv.out);
+    const std::string command =
+        "python3 -c 'import csv, json, sys; print(json.dumps(list(csv.reader(open(sys.argv[1], "
+        "newline=\"\", encoding=\"utf-8\")))))' '" +
+        (directory / "class.csv").string() + "' >'" + (directory / "rows.json").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Json rows = Json::parse(readText(directory / "rows.json"));
+    ASSERT_EQ(rows.size(), 3u) << csv.out;
+    EXPECT_EQ(rows[0], Json::parse(R"(["file", "score", "questions", "code",
+                                      "1.1", "1.2", "2.1", "2.2", "3.1", "3.2"])"));
+    for (size_t p = 0; p < shown.size(); ++p) {
+        Json expected = {"pupil" + std::to_string(p + 1) + ".txt",
+                         shown[p].score.substr(1, shown[p].score.find(' ', 1) - 1), "3",
+                         shown[p].code};
+        for (const std::string& label : shown[p].labels)
+            expected.push_back(label);
+        EXPECT_EQ(rows[p + 1], expected);
+    }
+}
+
 TEST_F(ToolTest, PackRefusesPlayersItCannotPatch) {
     writeBytes(directory / "notaplayer", std::string(200, 'x'));
     writeBytes(directory / "quiz.toml", "[[question]]\nanswer1 = \"Paris\"\n");
@@ -774,24 +969,35 @@ TEST_F(ToolTest, PackExplainsCommonSyntaxErrors) {
 }
 
 // The example of the quiz format's documentation packs as it stands.
-TEST_F(ToolTest, TheDocumentedExamplePacks) {
-    std::string doc = readText(fs::path(ZORBE_SOURCE_DIR) / "docs/quiz-format.md");
-    size_t start = doc.find("```toml\n");
-    ASSERT_NE(start, std::string::npos);
-    start += 8;
-    size_t end = doc.find("```", start);
-    std::string example = doc.substr(start, end - start);
-    std::regex mediaPath(R"re((picture|answer_picture|clip) = "([^"]+)")re");
-    for (auto it = std::sregex_iterator(example.begin(), example.end(), mediaPath);
-         it != std::sregex_iterator(); ++it)
-        writeBytes(directory / (*it)[2].str(),
-                   smallPicture(fs::path((*it)[2].str()).extension().string()));
-    ToolRun result = pack(example);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    Json json = runJson("inspect out");
-    EXPECT_EQ(json["messages"], Json::array());
-    EXPECT_GT(json["questionCount"].get<int>(), 0);
+TEST_F(ToolTest, TheDocumentedExamplesPack) {
+    const std::string doc = readText(fs::path(ZORBE_SOURCE_DIR) / "docs/quiz-format.md");
+    int examples = 0;
+    for (size_t fence = doc.find("```toml\n"); fence != std::string::npos;
+         fence = doc.find("```toml\n", fence + 1)) {
+        // A fence inside a list item is indented, and so is its text.
+        const size_t lineStart = doc.rfind('\n', fence) + 1;
+        const size_t indent = fence - lineStart;
+        const size_t start = fence + 8;
+        const size_t end = doc.find("```", start);
+        std::string example;
+        std::istringstream lines(doc.substr(start, end - start));
+        for (std::string line; std::getline(lines, line);)
+            example += (line.size() >= indent ? line.substr(indent) : "") + "\n";
+        SCOPED_TRACE(example);
+        std::regex mediaPath(R"re((picture|answer_picture|clip) = "([^"]+)")re");
+        for (auto it = std::sregex_iterator(example.begin(), example.end(), mediaPath);
+             it != std::sregex_iterator(); ++it)
+            writeBytes(directory / (*it)[2].str(),
+                       smallPicture(fs::path((*it)[2].str()).extension().string()));
+        ToolRun result = pack(example);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        Json json = runJson("inspect out");
+        EXPECT_EQ(json["messages"], Json::array());
+        EXPECT_GT(json["questionCount"].get<int>(), 0);
+        ++examples;
+    }
+    EXPECT_EQ(examples, 2);
 }
 
 } // namespace
