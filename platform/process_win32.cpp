@@ -12,8 +12,8 @@ int runProgramIn(const char* program, const char* directory) {
     // Ctrl+C reaches every program of the console; the caller lets the
     // program take it and stays to clean up.
     SetConsoleCtrlHandler(nullptr, TRUE);
-    if (!CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        directory, &startup, &process)) {
+    if (!CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, directory,
+                        &startup, &process)) {
         SetConsoleCtrlHandler(nullptr, FALSE);
         return -1;
     }

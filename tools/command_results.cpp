@@ -99,8 +99,7 @@ bool gradeInFolder(const PlayerContents& contents, FileResult& result) {
         const QuizState& quiz = *player.state;
         result.scoreText = textOf(ui::findControl(quiz.headerPane, headerScoreId));
         result.code = textOf(ui::findControl(quiz.headerPane, headerCodeId));
-        if (std::sscanf(result.scoreText.c_str(), "%d / %d", &result.score, &result.questions) !=
-            2)
+        if (std::sscanf(result.scoreText.c_str(), "%d / %d", &result.score, &result.questions) != 2)
             result.score = result.questions = 0;
         result.answersPerQuestion = answerCount(quiz);
         result.quizLines = answerFieldCount(quiz);
@@ -110,7 +109,8 @@ bool gradeInFolder(const PlayerContents& contents, FileResult& result) {
             ui::WindowHandle edit = ui::findControl(quiz.questionPane, answerEditOfField(i));
             if (edit == nullptr)
                 continue;
-            const AnswerField field = answerFieldOf(result.answersPerQuestion, answerEditOfField(i));
+            const AnswerField field =
+                answerFieldOf(result.answersPerQuestion, answerEditOfField(i));
             result.fields.push_back(
                 {field.question, field.answer, codepage::toUtf8(textOf(edit)),
                  codepage::toUtf8(textOf(
@@ -178,8 +178,8 @@ std::string lineNote(const FileResult& result) {
                " answers: it may belong to another quiz (the missing lines count as empty)";
     if (result.fileLines > result.quizLines) {
         const int extra = result.fileLines - result.quizLines;
-        return std::to_string(extra) + " line" + (extra == 1 ? "" : "s") +
-               " beyond the quiz's " + std::to_string(result.quizLines) +
+        return std::to_string(extra) + " line" + (extra == 1 ? "" : "s") + " beyond the quiz's " +
+               std::to_string(result.quizLines) +
                " answers, not graded (a save keeps the lines its quiz does not show)";
     }
     return "";
@@ -235,9 +235,9 @@ void printCsvLine(const std::vector<std::string>& fields) {
 void printCsvHeader(const FileResult& first) {
     std::vector<std::string> header = {"file", "score", "questions", "code"};
     for (const FieldResult& field : first.fields)
-        header.push_back(first.answersPerQuestion == 2 ? std::to_string(field.question) + "." +
-                                                             std::to_string(field.answer)
-                                                       : std::to_string(field.question));
+        header.push_back(first.answersPerQuestion == 2
+                             ? std::to_string(field.question) + "." + std::to_string(field.answer)
+                             : std::to_string(field.question));
     printCsvLine(header);
 }
 

@@ -18,7 +18,10 @@ source "$here/lib.sh"
 gui_cleanup=wine_cleanup
 
 "$tool" pack "$source_dir/resources/demo/demo.toml" -o "$work/demo.exe" --player "$player"
-"$tool" inspect "$work/demo.exe" | grep -q '"title": "Drapeaux du monde"' ||
+# Read whole before it is searched: grep -q leaves at the first match, and
+# the rest of the output would then end the tool with a broken pipe.
+inspected=$("$tool" inspect "$work/demo.exe")
+grep -q '"title": "Drapeaux du monde"' <<<"$inspected" ||
     { echo "the packed player does not read back"; exit 1; }
 wine_setup "$prefix" "$arch"
 
