@@ -3,6 +3,7 @@
 #include "answers/text_match.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -109,4 +110,33 @@ const char* gradeAnswer(const char* expected, const char* typed) {
     if (containment == Containment::FirstInSecond)
         return gradeSurplus(expectedLength, typedLength);
     return gradeSimilar(expectedLength, typedLength, distance);
+}
+
+namespace {
+
+// The feedback texts from best to worst, for choosing among accepted texts.
+constexpr const char* feedbackRanking[] = {
+    feedback::bravo,     feedback::anagramme,  feedback::quasiment, feedback::presque,
+    feedback::tropCourt, feedback::tropLong,   feedback::pasLoin,   feedback::yaDeLIdee,
+    feedback::faux,      feedback::unanswered,
+};
+
+size_t rankOf(const char* grade) {
+    for (size_t i = 0; i < std::size(feedbackRanking); ++i)
+        if (grade == feedbackRanking[i])
+            return i;
+    return std::size(feedbackRanking);
+}
+
+} // namespace
+
+const char* gradeAgainstAll(const char* expected, const char* const* alternatives,
+                            size_t alternativeCount, const char* typed) {
+    const char* best = gradeAnswer(expected, typed);
+    for (size_t i = 0; i < alternativeCount && best != feedback::bravo; ++i) {
+        const char* grade = gradeAnswer(alternatives[i], typed);
+        if (rankOf(grade) < rankOf(best))
+            best = grade;
+    }
+    return best;
 }

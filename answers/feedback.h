@@ -33,3 +33,10 @@ constexpr size_t exactAnswerMaxLength = 3;
 // feedback texts above (the pointer itself, so callers may compare either
 // the pointer or the bytes).
 const char* gradeAnswer(const char* expected, const char* typed);
+
+// Grades a typed text against every accepted text of its field (the
+// expected answer, then its alternatives) and returns the best feedback, in
+// the order "BRAVO", "Anagramme", "Quasiment", "Presque", "Trop court",
+// "Trop long", "Pas loin", "y a de l'idée", "FAUX", "?".
+const char* gradeAgainstAll(const char* expected, const char* const* alternatives,
+                            size_t alternativeCount, const char* typed);

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,21 +26,31 @@ bool labelReadsBravo(ui::WindowHandle pane, int labelId) {
     return sameText(text, feedback::bravo);
 }
 
-// All answers of question q (from 0) typed as expected, after trimming and
-// case folding; expected answers are folded but not trimmed.
+// Whether typed (trimmed and folded) is accepted text as stored, folded.
+bool typedAs(const char* typed, const char* accepted) {
+    char folded[textCapacity];
+    copyText(accepted, folded, textCapacity);
+    upperCaseAnsi(folded);
+    return sameText(typed, folded);
+}
+
+// All answers of question q (from 0) typed as one of their accepted texts,
+// after trimming and case folding; accepted texts are folded but not
+// trimmed.
 bool questionSolved(const QuizState& quiz, ui::WindowHandle pane, const QuestionEntry& entry,
                     int q) {
     const int answers = answerCount(quiz);
     int right = 0;
     for (int k = 1; k <= answers; ++k) {
-        char expected[textCapacity];
-        copyText(k == 1 ? entry.answer1 : entry.answer2, expected, textCapacity);
-        upperCaseAnsi(expected);
+        const int edit = answerEditOf(answers, q + 1, k);
         char typed[textCapacity];
-        ui::getText(ui::findControl(pane, answerEditOf(answers, q + 1, k)), typed, sizeof typed);
+        ui::getText(ui::findControl(pane, edit), typed, sizeof typed);
         trimSpaces(typed);
         upperCaseAnsi(typed);
-        if (sameText(typed, expected))
+        bool accepted = typedAs(typed, k == 1 ? entry.answer1 : entry.answer2);
+        for (const std::string& alternative : alternativesOf(quiz, fieldOfAnswerEdit(edit)))
+            accepted = accepted || typedAs(typed, alternative.c_str());
+        if (accepted)
             ++right;
     }
     return right == answers;
@@ -104,7 +116,10 @@ void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
 
     char typed[textCapacity];
     ui::getText(ui::findControl(pane, editId), typed, sizeof typed);
-    const char* grade = gradeAnswer(expected, typed);
+    std::vector<const char*> alternatives;
+    for (const std::string& alternative : alternativesOf(quiz, fieldOfAnswerEdit(editId)))
+        alternatives.push_back(alternative.c_str());
+    const char* grade = gradeAgainstAll(expected, alternatives.data(), alternatives.size(), typed);
     if (sameText(grade, previous))
         return;
     ui::setText(label, grade);

@@ -6,6 +6,7 @@
 #include "content/content_loader.h"
 #include "content/lzw.h"
 #include "content/quiz_state.h"
+#include "resources/identifiers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +21,10 @@ constexpr int maxFooterLength = footerTextCapacity - 1;
 constexpr const char* noSecondAnswer = "-";
 
 constexpr const char* lineEnd = "\r\n";
+
+// The alternatives of a field are told apart by the byte that ends every
+// text of the quiz record, which no stored text may hold.
+static_assert(alternativeSeparator == textSeparator);
 
 // Tries with one early widen code at a different place, when a scrambled
 // stream would also decode without descrambling.
@@ -42,6 +47,14 @@ std::string foldCase(const std::string& text) {
     return folded;
 }
 
+// A text as the judge trims a typed answer.
+std::string trimmed(const std::string& text) {
+    char field[textCapacity];
+    copyText(text.c_str(), field, textCapacity);
+    trimSpaces(field);
+    return field;
+}
+
 void checkAnswer(const std::string& answer, const std::string& field,
                  std::vector<SourceFinding>& warnings) {
     if (answer.empty()) {
@@ -59,6 +72,31 @@ void checkAnswer(const std::string& answer, const std::string& field,
     if (answer.size() <= exactAnswerMaxLength)
         warnings.push_back(
             {field, "has at most 3 characters: only an exact answer is accepted, with no hint"});
+}
+
+// The accepted texts of a field beyond its answer: each checked like an
+// answer, at most maxAlternatives, none the same as another of the field
+// once trimmed and case folded (as the judge compares them).
+void checkAlternatives(const std::string& answer, const std::vector<std::string>& alternatives,
+                       const std::string& field, std::vector<SourceFinding>& errors,
+                       std::vector<SourceFinding>& warnings) {
+    if (alternatives.size() > static_cast<size_t>(maxAlternatives))
+        errors.push_back({field, "has " + std::to_string(alternatives.size()) +
+                                     " alternatives; at most " + std::to_string(maxAlternatives) +
+                                     " fit"});
+    std::map<std::string, std::string> seen = {{foldCase(trimmed(answer)), field + "[1]"}};
+    for (size_t i = 0; i < alternatives.size(); ++i) {
+        const std::string element = field + "[" + std::to_string(i + 2) + "]";
+        checkText(alternatives[i], element, maxTextLength, errors);
+        if (alternatives[i].find_first_of("\r\n") != std::string::npos)
+            errors.push_back({element, "holds a line break, which ends a line of the stored "
+                                       "alternatives"});
+        checkAnswer(alternatives[i], element, warnings);
+        const auto [found, added] = seen.emplace(foldCase(trimmed(alternatives[i])), element);
+        if (!added)
+            errors.push_back({element, "is the same accepted text as " + found->second +
+                                           " once blanks and case are set aside"});
+    }
 }
 
 void appendText(std::vector<uint8_t>& record, const std::string& text) {
@@ -185,6 +223,13 @@ void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& error
             {question.answer1, answer1Field}};
         if (twoAnswers && question.answer2 != noSecondAnswer)
             answers.push_back({question.answer2, answer2Field});
+        checkAlternatives(question.answer1, question.alternatives1, answer1Field, errors, warnings);
+        if (!question.alternatives2.empty() && (!twoAnswers || question.answer2 == noSecondAnswer))
+            errors.push_back({answer2Field, "has alternatives, but no second answer to accept "
+                                            "them for"});
+        else
+            checkAlternatives(question.answer2, question.alternatives2, answer2Field, errors,
+                              warnings);
         std::map<std::string, std::string> ownAnswers;
         for (const auto& [answer, field] : answers) {
             checkAnswer(answer, field, warnings);
@@ -268,6 +313,28 @@ std::vector<uint8_t> codeListRecord(const QuizSource& source) {
     return record;
 }
 
+std::vector<uint8_t> alternativesRecord(const QuizSource& source) {
+    std::vector<uint8_t> record;
+    bool any = false;
+    auto addLine = [&](const std::vector<std::string>& alternatives) {
+        for (size_t i = 0; i < alternatives.size(); ++i) {
+            if (i > 0)
+                record.push_back(static_cast<uint8_t>(alternativeSeparator));
+            record.insert(record.end(), alternatives[i].begin(), alternatives[i].end());
+            any = true;
+        }
+        record.insert(record.end(), lineEnd, lineEnd + 2);
+    };
+    for (const SourceQuestion& question : source.questions) {
+        addLine(question.alternatives1);
+        if (source.answersPerQuestion == 2)
+            addLine(question.alternatives2);
+    }
+    if (!any)
+        record.clear();
+    return record;
+}
+
 PackResult packQuiz(const QuizSource& source, bool scrambled, QuizPackages& packages) {
     std::vector<SourceFinding> errors;
     std::vector<SourceFinding> warnings;
@@ -287,7 +354,15 @@ PackResult packQuiz(const QuizSource& source, bool scrambled, QuizPackages& pack
     result = encodePackage(quizRecord(source), scrambled, recordKey, 0, packages.quizRecord);
     if (result != PackResult::Ok)
         return result;
-    return encodePackage(codeListRecord(source), scrambled, 0, 0, packages.codeList);
+    result = encodePackage(codeListRecord(source), scrambled, 0, 0, packages.codeList);
+    if (result != PackResult::Ok)
+        return result;
+    packages.alternatives.clear();
+    const std::vector<uint8_t> alternatives = alternativesRecord(source);
+    if (alternatives.empty())
+        return PackResult::Ok;
+    result = encodePackage(alternatives, scrambled, 0, 0, packages.alternatives);
+    return result == PackResult::RecordTooLong ? PackResult::AlternativesTooLong : result;
 }
 
 LinkBlockSearch findLinkBlock(const uint8_t* file, size_t size, size_t& offset) {

@@ -17,6 +17,10 @@ struct SourceQuestion {
     std::string answer2; // two answers per question only; "-" for none
     std::string questionText;
     std::string comment; // the reveal modes that carry comments only
+    // Further accepted texts of each answer, stored in the alternatives
+    // package; at most maxAlternatives each.
+    std::vector<std::string> alternatives1 = {};
+    std::vector<std::string> alternatives2 = {};
 };
 
 // A whole quiz as the author gives it.
@@ -59,19 +63,24 @@ void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& error
 std::vector<uint8_t> linkRecord(const QuizSource& source);
 std::vector<uint8_t> quizRecord(const QuizSource& source);
 std::vector<uint8_t> codeListRecord(const QuizSource& source);
+// One line a progress-file line: the field's alternatives separated by "|",
+// each line ended by CR LF. Empty when no answer has an alternative.
+std::vector<uint8_t> alternativesRecord(const QuizSource& source);
 
 struct QuizPackages {
     uint8_t linkBlock[linkBlockSize] = {};
     std::vector<uint8_t> quizRecord;
     std::vector<uint8_t> codeList;
+    std::vector<uint8_t> alternatives; // empty: the quiz has none, and stores no package
 };
 
 enum class PackResult : int {
     Ok = 0,
-    InvalidSource = -1,    // checkQuizSource finds errors
-    LinkBlockTooLong = -2, // link and footer do not fit the 70 bytes once encoded
-    RecordTooLong = -3,    // a package's stream exceeds what the player decodes
-    EncodingFailed = -4,   // no stream that the player reads back as it was written
+    InvalidSource = -1,       // checkQuizSource finds errors
+    LinkBlockTooLong = -2,    // link and footer do not fit the 70 bytes once encoded
+    RecordTooLong = -3,       // a package's stream exceeds what the player decodes
+    EncodingFailed = -4,      // no stream that the player reads back as it was written
+    AlternativesTooLong = -5, // the alternatives exceed what the player decodes
 };
 
 inline const char* packResultText(PackResult result) {
@@ -82,11 +91,15 @@ inline const char* packResultText(PackResult result) {
     case PackResult::RecordTooLong:
         return "the quiz is too large for the player's content packages";
     case PackResult::EncodingFailed: return "no stored form of the quiz reads back as written";
+    case PackResult::AlternativesTooLong:
+        return "the alternative answers are too many for their package: give fewer or shorter "
+               "ones";
     }
     return "packing failed";
 }
 
-// Encodes the three records, scrambled or plain. Scrambled packages are
+// Encodes the three records, and the alternatives when there are any,
+// scrambled or plain. Scrambled packages are
 // written so that the loader's first, plain decoding fails on each of them;
 // every package is checked to decode back to its record.
 PackResult packQuiz(const QuizSource& source, bool scrambled, QuizPackages& packages);

@@ -3,6 +3,7 @@
 #include "authoring/text_fit.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -20,10 +21,15 @@ constexpr HardCharacter hardCharacters[] = {
     {'\x91', "'"},  {'\x93', "\""}, {'\x94', "\""}, {'\xAB', "\""}, {'\xBB', "\""},
 };
 
-void checkHardCharacters(const std::string& answer, const std::string& field,
-                         std::vector<SourceFinding>& warnings) {
+// An alternative without the character already accepts what pupils type.
+void checkHardCharacters(const std::string& answer, const std::vector<std::string>& alternatives,
+                         const std::string& field, std::vector<SourceFinding>& warnings) {
     for (const HardCharacter& hard : hardCharacters) {
         if (answer.find(hard.byte) == std::string::npos)
+            continue;
+        if (std::any_of(alternatives.begin(), alternatives.end(), [&](const std::string& text) {
+                return text.find(hard.byte) == std::string::npos;
+            }))
             continue;
         warnings.push_back({field, "holds " + codepage::toUtf8(std::string(1, hard.byte)) +
                                        ", which keyboards rarely type: a pupil typing " +
@@ -67,9 +73,11 @@ void checkQuizPlays(const QuizSource& source, const std::vector<QuizMediaFile>& 
         if (!list && !question.questionText.empty())
             warnings.push_back({questionField(i, "text"),
                                 "is never shown: question texts show in the list mode only"});
-        checkHardCharacters(question.answer1, questionField(i, "answer1"), warnings);
+        checkHardCharacters(question.answer1, question.alternatives1, questionField(i, "answer1"),
+                            warnings);
         if (source.answersPerQuestion == 2)
-            checkHardCharacters(question.answer2, questionField(i, "answer2"), warnings);
+            checkHardCharacters(question.answer2, question.alternatives2,
+                                questionField(i, "answer2"), warnings);
     }
     checkTextsFit(source, warnings);
 }

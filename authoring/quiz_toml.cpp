@@ -85,6 +85,32 @@ bool readText(const toml::node& node, const std::string& field, QuizReport& repo
     return true;
 }
 
+// An answer: a text, or a list of texts whose first is the answer and the
+// rest its alternatives (field "question[1].answer1[2]" for the second).
+void readAnswer(const toml::node& node, const std::string& field, QuizReport& report,
+                std::string& answer, std::vector<std::string>& alternatives) {
+    const toml::array* list = node.as_array();
+    if (!list) {
+        readText(node, field, report, answer);
+        return;
+    }
+    report.saw(field, lineOf(node));
+    if (list->empty()) {
+        report.error(lineOf(node), field, "must hold at least one text");
+        return;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        std::string text;
+        const std::string element = field + "[" + std::to_string(i + 1) + "]";
+        if (!readText(*list->get(i), element, report, text))
+            continue;
+        if (i == 0)
+            answer = text;
+        else
+            alternatives.push_back(text);
+    }
+}
+
 void readOptionalText(const toml::table& table, const char* key, const std::string& field,
                       QuizReport& report, std::string& ansi) {
     if (const toml::node* node = table.get(key))
@@ -188,11 +214,13 @@ void readQuestions(const toml::table& table, QuizReport& report, QuizSource& sou
         }
         SourceQuestion question;
         if (const toml::node* answer = entry.get("answer1"))
-            readText(*answer, prefix + "answer1", report, question.answer1);
+            readAnswer(*answer, prefix + "answer1", report, question.answer1,
+                       question.alternatives1);
         else
             report.error(lineOf(entry), prefix + "answer1", "missing: every question has one");
         if (const toml::node* answer = entry.get("answer2"))
-            readText(*answer, prefix + "answer2", report, question.answer2);
+            readAnswer(*answer, prefix + "answer2", report, question.answer2,
+                       question.alternatives2);
         else if (source.answersPerQuestion == 2)
             report.error(lineOf(entry), prefix + "answer2",
                          "missing: the quiz has two answers per question (\"-\" for none)");

@@ -35,9 +35,12 @@ struct QuizReport {
 
     void saw(const std::string& field, int line) { lines[field] = line; }
     // A question's field that was not written is found at its question's
-    // [[question]] line.
+    // [[question]] line; an element of a list at the list's line.
     int lineOfField(const std::string& field) const {
         auto found = lines.find(field);
+        // A list's element, "question[1].answer1[2]", is on its list's line.
+        if (found == lines.end() && !field.empty() && field.back() == ']')
+            found = lines.find(field.substr(0, field.rfind('[')));
         if (found == lines.end())
             found = lines.find(field.substr(0, field.find('.')));
         return found == lines.end() ? 0 : found->second;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -275,6 +277,56 @@ bool parseCodeList(const DecodedPackage& package, int questionCount, CodeLines& 
     return true;
 }
 
+// The alternatives package: one line a progress-file line, each ended by CR
+// LF, holding the field's further accepted texts separated by "|" (none:
+// an empty line). Anything else (a line count that is not lines, a line
+// without its CR LF, an empty text, more than maxAlternatives texts or one
+// longer than a field holds) refuses the whole package.
+bool parseAlternatives(const DecodedPackage& package, int lines,
+                       std::vector<std::vector<std::string>>& alternatives) {
+    const char* data = reinterpret_cast<const char*>(package.bytes.get());
+    const std::string_view all(data ? data : "", package.size);
+    alternatives.assign(static_cast<size_t>(lines), {});
+    size_t position = 0;
+    for (auto& field : alternatives) {
+        const size_t end = all.find("\r\n", position);
+        if (end == std::string_view::npos)
+            return false;
+        const std::string_view line = all.substr(position, end - position);
+        position = end + lineEndLength;
+        if (line.empty())
+            continue;
+        size_t start = 0;
+        while (true) {
+            const size_t separator = line.find(alternativeSeparator, start);
+            const std::string_view text = line.substr(start, separator - start);
+            if (text.empty() || text.size() > static_cast<size_t>(textMaxLength) ||
+                text.find('\r') != std::string_view::npos ||
+                text.find('\n') != std::string_view::npos ||
+                field.size() == static_cast<size_t>(maxAlternatives))
+                return false;
+            field.emplace_back(text);
+            if (separator == std::string_view::npos)
+                break;
+            start = separator + 1;
+        }
+    }
+    return position == all.size();
+}
+
+// The alternatives, when the program carries them and they fit this quiz;
+// otherwise none, without a word: the package is an optional extension.
+void loadAlternatives(QuizState& state) {
+    std::vector<uint8_t> stored;
+    if (!copyResource(packageResourceType, alternativesId, stored) || stored.empty())
+        return;
+    DecodedPackage package;
+    std::vector<std::vector<std::string>> alternatives;
+    if (openPackage(stored, 0, package) &&
+        parseAlternatives(package, answerFieldCount(state), alternatives))
+        state.alternatives = std::move(alternatives);
+}
+
 void installSampleQuiz(QuizState& state) {
     tell(noQuizMessage);
     copyText(sampleTitle, state.title, textCapacity);
@@ -349,4 +401,5 @@ void loadContent(QuizState& state) {
     }
     for (int i = 0; i < state.questionCount && i < maxQuestions; ++i)
         copyText(lines->codes[i], state.codes[i], textCapacity);
+    loadAlternatives(state);
 }

@@ -143,6 +143,13 @@ int answerFieldCount(const QuizState& state) {
     return answerCount(state) * state.questionCount;
 }
 
+const std::vector<std::string>& alternativesOf(const QuizState& state, int field) {
+    static const std::vector<std::string> none;
+    if (field < 1 || static_cast<size_t>(field) > state.alternatives.size())
+        return none;
+    return state.alternatives[static_cast<size_t>(field) - 1];
+}
+
 QuestionEntry* questionAt(const QuizState& state, int position) {
     QuestionEntry* entry = state.firstQuestion;
     for (int index = 0; entry && entry->next && index < position; ++index)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int mediaFolderCapacity = 512;
 
@@ -111,6 +112,10 @@ struct QuizState {
     // The progress file's lines beyond those this quiz saves, as read at
     // start-up: every save writes them back after its own.
     std::string progressKept;
+    // The further accepted texts of each answer field, one entry a line of
+    // the progress file (answerFieldCount of them, each possibly empty),
+    // from the optional alternatives package; empty when the quiz has none.
+    std::vector<std::vector<std::string>> alternatives;
 };
 
 // The look of the header's title, as every quiz starts with it.
@@ -122,6 +127,10 @@ int answerCount(const QuizState& state);
 // Answer fields of the whole quiz, answerCount × questionCount: the lines of
 // the progress file and the result labels.
 int answerFieldCount(const QuizState& state);
+
+// The alternatives of the answer field that progress line `field` (from 1)
+// belongs to; empty when it has none.
+const std::vector<std::string>& alternativesOf(const QuizState& state, int field);
 
 // Links a new entry with copies of the three texts (each cut to its field)
 // after the last one. An entry that cannot be allocated is left out without

@@ -20,10 +20,16 @@ constexpr int playIconId = ZORBE_PLAY_ICON;
 constexpr int stopIconId = ZORBE_STOP_ICON;
 
 // The quiz a program carries. Its content packages: the quiz record and the
-// code list (the link block is found by its marker, not by a resource).
+// code list (the link block is found by its marker, not by a resource), and
+// the optional alternatives: further accepted texts of the answer fields.
 constexpr const char* packageResourceType = "PATCH";
 constexpr int quizRecordId = 104;
 constexpr int codeListId = 105;
+constexpr int alternativesId = 106;
+// The alternatives package's limits: accepted texts beyond the first, a
+// field; they are separated by this byte, which no stored text holds.
+constexpr int maxAlternatives = 8;
+constexpr char alternativeSeparator = '|';
 // Pictures and clips, question j counting from 1: the question's picture or
 // clip, and the picture shown once the question is solved.
 constexpr const char* mediaResourceType = "IMG";
@@ -101,6 +107,9 @@ constexpr int resultLabelId(int answerEdit) {
 // that order.
 constexpr int answerEditOfField(int field) {
     return firstAnswerEditId + field - 1;
+}
+constexpr int fieldOfAnswerEdit(int answerEdit) {
+    return answerEdit - firstAnswerEditId + 1;
 }
 constexpr int answerEditOf(int answersPerQuestion, int question, int answer) {
     return answerEditOfField(answersPerQuestion * (question - 1) + answer);

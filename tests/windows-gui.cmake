@@ -31,7 +31,12 @@ foreach(arch win32 win64)
     # The packed demo's painting as its first row is solved and hidden.
     add_gui_test(wine.${arch}.gui.hide_solved 300 wine_hide_solved.sh
                  $<TARGET_FILE:zorbe-tool> ${programs}/zorbe.exe ${prefix} ${arch})
+    # Both accepted texts of a field judged right: one restored from the
+    # progress file, one typed.
+    add_gui_test(wine.${arch}.gui.alternatives 300 alternatives.sh
+                 $<TARGET_FILE:zorbe-tool> ${programs}/zorbe.exe ${prefix} ${arch})
     set_tests_properties(wine.${arch}.gui.sample_quiz wine.${arch}.unit_win32
-        wine.${arch}.gui.packed_demo wine.${arch}.gui.hide_solved PROPERTIES
+        wine.${arch}.gui.packed_demo wine.${arch}.gui.hide_solved
+        wine.${arch}.gui.alternatives PROPERTIES
         RESOURCE_LOCK wine-gui-${arch})
 endforeach()

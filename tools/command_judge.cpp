@@ -26,16 +26,19 @@ constexpr char commandName[] = "zorbe-tool judge";
 
 void printUsage(FILE* out) {
     std::fprintf(out,
-                 "usage: zorbe-tool judge [--] EXPECTED TYPED\n"
+                 "usage: zorbe-tool judge [--also TEXT]... [--] EXPECTED TYPED\n"
                  "       zorbe-tool judge --batch < PAIRS\n"
                  "\n"
                  "Prints the feedback the player shows for TYPED when EXPECTED is the\n"
-                 "expected answer (\"BRAVO\", \"Presque\", ...).\n"
+                 "expected answer (\"BRAVO\", \"Presque\", ...). Each --also TEXT is a\n"
+                 "further accepted text of the field: the best feedback of all is shown.\n"
                  "\n"
                  "--batch reads lines 'EXPECTED<TAB>TYPED' from standard input and prints\n"
-                 "one feedback per line, in the same order. The line is split at its first\n"
-                 "TAB (a further TAB belongs to the typed text); a CR before the LF is\n"
-                 "dropped; a UTF-8 byte order mark on the first line is ignored.\n"
+                 "one feedback per line, in the same order; EXPECTED may be\n"
+                 "'EXPECTED|ALSO1|ALSO2...' (no accepted text holds \"|\"). The line is\n"
+                 "split at its first TAB (a further TAB belongs to the typed text); a CR\n"
+                 "before the LF is dropped; a UTF-8 byte order mark on the first line is\n"
+                 "ignored.\n"
                  "\n"
                  "Texts are UTF-8 and must have a Windows-1252 form of at most %d bytes\n"
                  "without NUL, as the player's answer fields do. Any refused line is\n"
@@ -64,20 +67,55 @@ bool writeAll(const std::string& text) {
     return true;
 }
 
-int judgeOne(const char* expectedUtf8, const char* typedUtf8) {
-    std::string expected;
+// The accepted texts of a field, the expected answer first; refused as a
+// whole when one of them is.
+const char* toAcceptedTexts(const std::vector<std::string_view>& utf8,
+                            std::vector<std::string>& accepted, const char*& which) {
+    accepted.assign(utf8.size(), {});
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        which = i == 0 ? "expected answer" : "further accepted text";
+        if (const char* why = toAnswerText(utf8[i], accepted[i]))
+            return why;
+    }
+    return nullptr;
+}
+
+const char* gradeAccepted(const std::vector<std::string>& accepted, const std::string& typed) {
+    std::vector<const char*> alternatives;
+    for (size_t i = 1; i < accepted.size(); ++i)
+        alternatives.push_back(accepted[i].c_str());
+    return gradeAgainstAll(accepted[0].c_str(), alternatives.data(), alternatives.size(),
+                           typed.c_str());
+}
+
+int judgeOne(const std::vector<std::string_view>& acceptedUtf8, const char* typedUtf8) {
+    std::vector<std::string> accepted;
     std::string typed;
-    if (const char* why = toAnswerText(expectedUtf8, expected)) {
-        std::fprintf(stderr, "%s: the expected answer %s\n", commandName, why);
+    const char* which = "";
+    if (const char* why = toAcceptedTexts(acceptedUtf8, accepted, which)) {
+        std::fprintf(stderr, "%s: the %s %s\n", commandName, which, why);
         return exitRefused;
     }
     if (const char* why = toAnswerText(typedUtf8, typed)) {
         std::fprintf(stderr, "%s: the typed text %s\n", commandName, why);
         return exitRefused;
     }
-    std::string output = codepage::toUtf8(gradeAnswer(expected.c_str(), typed.c_str()));
+    std::string output = codepage::toUtf8(gradeAccepted(accepted, typed));
     output += '\n';
     return writeAll(output) ? exitOk : exitRefused;
+}
+
+// "EXPECTED|ALSO1|ALSO2" split at every "|".
+std::vector<std::string_view> splitAccepted(std::string_view texts) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t separator = texts.find('|', start);
+        parts.push_back(texts.substr(start, separator - start));
+        if (separator == std::string_view::npos)
+            return parts;
+        start = separator + 1;
+    }
 }
 
 bool readStandardInput(std::string& data) {
@@ -105,7 +143,7 @@ int judgeBatch() {
 
     std::string output;
     size_t refused = 0;
-    std::string expected;
+    std::vector<std::string> accepted;
     std::string typed;
     for (size_t lineNumber = 1; !rest.empty(); ++lineNumber) {
         size_t end = rest.find('\n');
@@ -122,8 +160,8 @@ int judgeBatch() {
             ++refused;
             continue;
         }
-        const char* why = toAnswerText(line.substr(0, tab), expected);
-        const char* which = "expected answer";
+        const char* which = "";
+        const char* why = toAcceptedTexts(splitAccepted(line.substr(0, tab)), accepted, which);
         if (!why) {
             why = toAnswerText(line.substr(tab + 1), typed);
             which = "typed text";
@@ -133,7 +171,7 @@ int judgeBatch() {
             ++refused;
             continue;
         }
-        output += codepage::toUtf8(gradeAnswer(expected.c_str(), typed.c_str()));
+        output += codepage::toUtf8(gradeAccepted(accepted, typed));
         output += '\n';
     }
     if (refused > 0) {
@@ -160,14 +198,24 @@ int commandJudge(int argc, char** argv) {
         }
         return judgeBatch();
     }
-    if (argc >= 1 && std::strcmp(argv[0], "--") == 0) {
-        --argc;
-        ++argv;
-    } else if (argc >= 1 && std::strncmp(argv[0], "--", 2) == 0) {
-        std::fprintf(stderr, "%s: unknown option '%s' (put -- before texts that begin with --)\n\n",
-                     commandName, argv[0]);
-        printUsage(stderr);
-        return exitUsage;
+    std::vector<std::string_view> accepted(1);
+    while (argc >= 1 && std::strncmp(argv[0], "--", 2) == 0) {
+        if (std::strcmp(argv[0], "--") == 0) {
+            --argc;
+            ++argv;
+            break;
+        }
+        if (std::strcmp(argv[0], "--also") != 0 || argc < 2) {
+            std::fprintf(
+                stderr, "%s: %s '%s' (put -- before texts that begin with --)\n\n", commandName,
+                std::strcmp(argv[0], "--also") == 0 ? "a text must follow" : "unknown option",
+                argv[0]);
+            printUsage(stderr);
+            return exitUsage;
+        }
+        accepted.push_back(argv[1]);
+        argc -= 2;
+        argv += 2;
     }
     if (argc != 2) {
         std::fprintf(stderr, "%s: expected two texts, the expected answer and the typed one\n\n",
@@ -175,5 +223,6 @@ int commandJudge(int argc, char** argv) {
         printUsage(stderr);
         return exitUsage;
     }
-    return judgeOne(argv[0], argv[1]);
+    accepted[0] = argv[0];
+    return judgeOne(accepted, argv[1]);
 }

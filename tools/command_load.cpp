@@ -20,6 +20,7 @@ namespace {
 const std::string loadUsage =
     std::string() +
     "usage: zorbe-tool load --link-block FILE [--quiz-record FILE] [--code-list FILE]\n"
+    "                       [--alternatives FILE]\n"
     "\n"
     "Runs the player's content loader on stored packages and prints the loaded\n"
     "quiz as one JSON object, texts in UTF-8, message boxes listed under\n"
@@ -32,6 +33,9 @@ const std::string loadUsage =
     " resource; absent: the player has none\n"
     "  --code-list FILE    the " +
     packageResourceType + " " + std::to_string(codeListId) +
+    " resource; absent: the player has none\n"
+    "  --alternatives FILE the " +
+    packageResourceType + " " + std::to_string(alternativesId) +
     " resource; absent: the player has none\n"
     "\n"
     "An empty file stands for a resource of size 0.\n";
@@ -59,6 +63,7 @@ int commandLoad(int argc, char** argv) {
     const char* linkPath = nullptr;
     const char* recordPath = nullptr;
     const char* codesPath = nullptr;
+    const char* alternativesPath = nullptr;
     for (int i = 0; i < argc; ++i) {
         const char** target = nullptr;
         if (std::strcmp(argv[i], "--link-block") == 0)
@@ -67,6 +72,8 @@ int commandLoad(int argc, char** argv) {
             target = &recordPath;
         else if (std::strcmp(argv[i], "--code-list") == 0)
             target = &codesPath;
+        else if (std::strcmp(argv[i], "--alternatives") == 0)
+            target = &alternativesPath;
         if (!target || i + 1 >= argc) {
             std::fprintf(stderr, "zorbe-tool load: %s '%s'\n\n%s",
                          target ? "missing file after" : "unknown argument", argv[i],
@@ -91,8 +98,8 @@ int commandLoad(int argc, char** argv) {
     link.resize(linkBlockSize, 0);
 
     clearResources();
-    const std::pair<const char*, int> packages[] = {{recordPath, quizRecordId},
-                                                    {codesPath, codeListId}};
+    const std::pair<const char*, int> packages[] = {
+        {recordPath, quizRecordId}, {codesPath, codeListId}, {alternativesPath, alternativesId}};
     for (const auto& [path, id] : packages) {
         if (!path)
             continue;

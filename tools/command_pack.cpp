@@ -490,6 +490,8 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     std::vector<ArchiveEntry> quizEntries;
     quizEntries.push_back({packageResourceType, quizRecordId, quiz.packages.quizRecord});
     quizEntries.push_back({packageResourceType, codeListId, quiz.packages.codeList});
+    if (!quiz.packages.alternatives.empty())
+        quizEntries.push_back({packageResourceType, alternativesId, quiz.packages.alternatives});
     PictureCounts counts;
     for (ArchiveEntry& entry : mediaEntries(quiz.mediaJobs, request.keepPictures, counts))
         quizEntries.push_back(std::move(entry));

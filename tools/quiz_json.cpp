@@ -27,12 +27,25 @@ Json stateJson(const QuizState& state) {
         messages.push_back(
             {{"text", utf8(message.text.c_str())}, {"caption", utf8(message.caption.c_str())}});
 
+    // A question's alternatives are those of its fields, in the order of
+    // the progress file's lines.
+    auto alternativesJson = [&](int question, int answer) {
+        Json texts = Json::array();
+        if (answer <= answerCount(state))
+            for (const std::string& text :
+                 alternativesOf(state, answerCount(state) * (question - 1) + answer))
+                texts.push_back(utf8(text.c_str()));
+        return texts;
+    };
     Json questions = Json::array();
-    for (const QuestionEntry* entry = state.firstQuestion; entry; entry = entry->next)
+    int question = 1;
+    for (const QuestionEntry* entry = state.firstQuestion; entry; entry = entry->next, ++question)
         questions.push_back({{"answer1", utf8(entry->answer1)},
                              {"answer2", utf8(entry->answer2)},
                              {"questionText", utf8(entry->questionText)},
-                             {"comment", utf8(entry->comment)}});
+                             {"comment", utf8(entry->comment)},
+                             {"alternatives1", alternativesJson(question, 1)},
+                             {"alternatives2", alternativesJson(question, 2)}});
 
     Json codes = Json::array();
     for (int i = 0; i < state.questionCount && i < maxQuestions; ++i)

@@ -33,6 +33,8 @@ if(TARGET zorbe)
     add_gui_test(gui.fltk_tab 180 fltk_tab.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
     add_gui_test(gui.fltk_dialogs 90 fltk_dialogs.sh $<TARGET_FILE:zorbe-tool>
                  $<TARGET_FILE:zorbe>)
+    add_gui_test(gui.alternatives 60 alternatives.sh $<TARGET_FILE:zorbe-tool>
+                 $<TARGET_FILE:zorbe>)
     add_gui_test(gui.preview 60 preview.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
     add_gui_test(gui.font_widths 60 font_widths.sh $<TARGET_FILE:zorbe-font-widths>
                  ${CMAKE_SOURCE_DIR}/authoring/font_widths_table.cpp)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,3 +193,32 @@ TEST(GradeAnswer, OverLongTextsAreCutLikeTheirFields) {
 }
 
 } // namespace
+
+// Several accepted texts: the best feedback of all, in the labels' order of
+// merit; the expected answer alone keeps its own grade.
+TEST(GradeAgainstAll, TheBestFeedbackOfEveryAcceptedText) {
+    const struct {
+        const char* expected;
+        std::vector<const char*> alternatives;
+        const char* typed;
+        const char* feedback;
+    } cases[] = {
+        {"la cl\xE9", {"la clef"}, "la clef", feedback::bravo},
+        {"la cl\xE9", {"la clef"}, "LA CL\xC9", feedback::bravo},
+        {"la cl\xE9", {}, "la clef", feedback::presque},
+        // A near miss of the second alternative, where the first alone is wrong.
+        {"Saint-Exup\xE9ry", {}, "St-Exupery", feedback::faux},
+        {"Saint-Exup\xE9ry", {"St-Exup\xE9ry"}, "St-Exupery", feedback::quasiment},
+        // Anagramme beats Quasiment, whichever text gives it.
+        {"chien", {"chiens"}, "chine", feedback::anagramme},
+        {"Napol\xE9on", {"Napol\xE9on Bonaparte"}, "Napol\xE9on Bonapart", feedback::quasiment},
+        {"La tour Eiffel", {"tour"}, "tour Eiffel", feedback::tropCourt},
+        {"Paris", {"Lutece"}, "", feedback::unanswered},
+        {"Paris", {"Lutece"}, "Rome", feedback::faux},
+    };
+    for (const auto& c : cases) {
+        const char* grade =
+            gradeAgainstAll(c.expected, c.alternatives.data(), c.alternatives.size(), c.typed);
+        EXPECT_EQ(grade, c.feedback) << c.expected << " / " << c.typed << ": got " << grade;
+    }
+}

@@ -32,6 +32,10 @@ TEST(JudgeTool, GradesOnePairFromTheCommandLine) {
         {{"Oui", ""}, "?\n"},
         {{"--", "-h", "-H"}, "BRAVO\n"}, // texts after -- are never options
         {{"Non", "-h"}, "FAUX\n"},       // help is asked for first only
+        {{"--also", "la clef", "la cl\xC3\xA9", "la clef"}, "BRAVO\n"},
+        {{"--also", "St-Exup\xC3\xA9ry", "--also", "Saint-Ex", "--", "Saint-Exup\xC3\xA9ry",
+          "St-Exupery"},
+         "Quasiment\n"},
     };
     for (const auto& c : cases) {
         ToolRun run = runJudge(c.arguments);
@@ -47,10 +51,11 @@ TEST(JudgeTool, GradesLinesFromStandardInputInOrder) {
                               "Napol\xC3\xA9on\tNapol\xC3\xA9on Bonaparte\r\n"
                               "Paris\t\n"
                               "Paris\tpa\tris\n" // split at the first TAB: one edit away
-                              "Oui\touii";       // no final LF
+                              "la cl\xC3\xA9|la clef\tLa Clef\n" // accepted texts before the TAB
+                              "Oui\touii";                       // no final LF
     ToolRun run = runJudge({"--batch"}, input);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "Anagramme\nTrop court\nTrop long\n?\nQuasiment\nFAUX\n");
+    EXPECT_EQ(run.out, "Anagramme\nTrop court\nTrop long\n?\nQuasiment\nBRAVO\nFAUX\n");
     EXPECT_EQ(run.err, "");
 
     ToolRun empty = runJudge({"--batch"}, "");

@@ -307,6 +307,52 @@ TEST_F(LoaderTest, CodeLinesEndAtCarriageReturns) {
     }
 }
 
+// The alternatives package: one line a field, read when it fits the quiz
+// exactly; anything else leaves the quiz without alternatives, silently.
+TEST_F(LoaderTest, AlternativesAreReadWholeOrNotAtAll) {
+    const std::string nine = "a|b|c|d|e|f|g|h|i";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> stored; // empty: no package
+        std::vector<std::vector<std::string>> alternatives;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one line a field",
+         stream("la clef|la cle\r\n\r\nSt-Exup\xE9ry\r\n"),
+         {{"la clef", "la cle"}, {}, {"St-Exup\xE9ry"}}},
+        {"scrambled from the first key position",
+         scrambled(stream("la clef\r\n\r\n\r\n"), 0),
+         {{"la clef"}, {}, {}}},
+        {"eight alternatives",
+         stream("a|b|c|d|e|f|g|h\r\n\r\n\r\n"),
+         {{"a", "b", "c", "d", "e", "f", "g", "h"}, {}, {}}},
+        {"a text as long as a field",
+         stream(std::string(259, 't') + "\r\n\r\n\r\n"),
+         {{std::string(259, 't')}, {}, {}}},
+        {"a line too few", stream("a\r\n\r\n"), {}},
+        {"a line too many", stream("a\r\n\r\n\r\n\r\n"), {}},
+        {"the last line without its end", stream("a\r\n\r\nb"), {}},
+        {"a line ended by a line feed alone", stream("a\n\r\n\r\n"), {}},
+        {"an empty text", stream("a||b\r\n\r\n\r\n"), {}},
+        {"nine alternatives", stream(nine + "\r\n\r\n\r\n"), {}},
+        {"a text longer than a field", stream(std::string(260, 't') + "\r\n\r\n\r\n"), {}},
+        {"not a stream", bytesOf("not LZW at all"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory::reset();
+        clearResources();
+        installRecord(stream(simpleRecord(3)));
+        installCodes(stream("a\r\nb\r\nc\r\n"));
+        if (!c.stored.empty())
+            installResource("PATCH", 106, c.stored);
+        auto state = load();
+        EXPECT_TRUE(messageTexts().empty());
+        EXPECT_EQ(state->questionCount, 3);
+        EXPECT_EQ(state->alternatives, c.alternatives);
+    }
+}
+
 TEST_F(LoaderTest, AFailedLinkBlockStopsEverything) {
     useLinkBlock(std::vector<uint8_t>(linkBlockSize, 0));
     installRecord(stream(simpleRecord()));

@@ -114,6 +114,30 @@ TEST(CheckQuizSource, RefusesWhatCannotBeStoredFaithfully) {
         {"reveal mode out of range",
          [](QuizSource& s) { s.revealMode = static_cast<RevealMode>(6); },
          {"reveal"}},
+        {"an alternative the same as the answer once trimmed and folded",
+         [](QuizSource& s) {
+             s.questions[0].alternatives1 = {"Lutece", " PARIS "};
+         },
+         {"question[1].answer1[3]"}},
+        {"two alternatives the same",
+         [](QuizSource& s) {
+             s.questions[2].alternatives2 = {"le Portugal", "Le portugal"};
+         },
+         {"question[3].answer2[3]"}},
+        {"nine alternatives",
+         [](QuizSource& s) {
+             for (char c = 'a'; c <= 'i'; ++c)
+                 s.questions[0].alternatives1.push_back(std::string("ville ") + c);
+         },
+         {"question[1].answer1"}},
+        {"an alternative with a separator or a line break, or of 260",
+         [](QuizSource& s) {
+             s.questions[0].alternatives1 = {"a|b", "a\r\nb", std::string(260, 'a')};
+         },
+         {"question[1].answer1[2]", "question[1].answer1[3]", "question[1].answer1[4]"}},
+        {"alternatives to no second answer",
+         [](QuizSource& s) { s.questions[1].alternatives2 = {"Allemagne"}; },
+         {"question[2].answer2"}},
     };
     for (const auto& c : cases) {
         QuizSource source = baseSource();
@@ -311,6 +335,40 @@ TEST_F(PackTest, NoScrambledPackageDecodesWithoutDescrambling) {
     expectStateHolds(*state, source);
 }
 
+// The alternatives package holds a line a field, in the progress file's
+// order; a quiz without alternatives stores none. One past the decoder's
+// limits is refused, not cut.
+TEST(AlternativesRecord, OneLineAFieldOrNoPackage) {
+    QuizSource source = baseSource();
+    QuizPackages packages;
+    ASSERT_EQ(packQuiz(source, true, packages), PackResult::Ok);
+    EXPECT_TRUE(alternativesRecord(source).empty());
+    EXPECT_TRUE(packages.alternatives.empty());
+
+    source.questions[0].alternatives1 = {"Lutece", "Lut\xE8"
+                                                   "ce"};
+    source.questions[2].alternatives2 = {"le Portugal"};
+    const std::vector<uint8_t> record = alternativesRecord(source);
+    EXPECT_EQ(std::string(record.begin(), record.end()), "Lutece|Lut\xE8"
+                                                         "ce\r\n\r\n\r\n\r\n\r\nle Portugal\r\n");
+    ASSERT_EQ(packQuiz(source, true, packages), PackResult::Ok);
+    EXPECT_FALSE(packages.alternatives.empty());
+
+    // 96 questions of eight alternatives of 200 characters: far more than
+    // the 120 000 bytes a package decodes to.
+    source.questions.clear();
+    source.codes.clear();
+    for (int j = 0; j < 96; ++j) {
+        SourceQuestion question{"r" + std::to_string(j), "-", "", ""};
+        for (int k = 0; k < 8; ++k)
+            question.alternatives1.push_back(std::to_string(j) + "-" + std::to_string(k) +
+                                             std::string(200, 'a' + k));
+        source.questions.push_back(question);
+    }
+    source.revealMode = RevealMode::None;
+    EXPECT_EQ(packQuiz(source, true, packages), PackResult::AlternativesTooLong);
+}
+
 TEST(LinkRecord, HoldsTwoUnusedBytesAndTheTwoTexts) {
     QuizSource source;
     source.linkText = "l";
@@ -365,6 +423,7 @@ TEST(PackResults, NumbersAndTexts) {
             {PackResult::LinkBlockTooLong, -2},
             {PackResult::RecordTooLong, -3},
             {PackResult::EncodingFailed, -4},
+            {PackResult::AlternativesTooLong, -5},
         },
         packResultText);
     expectCodeNumbers<LinkBlockSearch>(

@@ -79,6 +79,13 @@ TEST(CheckQuizPlays, RefusesWhatCannotBePlayedAndWarnsOfWhatPupilsWouldMiss) {
          },
          {},
          {"question[1].answer1", "question[2].answer2", "question[2].answer2"}},
+        {"letters keyboards rarely type, with an alternative pupils type",
+         [](QuizSource& s) {
+             s.questions[0].answer1 = "c\x9Cur";
+             s.questions[0].alternatives1 = {"coeur"};
+         },
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         QuizSource source = playableQuiz();

@@ -132,8 +132,11 @@ TEST_F(ToolTest, LoadPrintsTheLoadedState) {
                          std::string("\x0A\x14\x1E", 3);
     writeBytes(directory / "record", test_support::scrambled(stream(record), 6));
     writeBytes(directory / "codes", test_support::scrambled(stream("A\r\nB\r\nC\r\n"), 0));
+    writeBytes(directory / "alternatives",
+               test_support::scrambled(stream("uno|eins\r\n\r\n\r\ntwo\r\n"), 0));
 
-    Json json = runJson("load --link-block link --quiz-record record --code-list codes");
+    Json json = runJson("load --link-block link --quiz-record record --code-list codes "
+                        "--alternatives alternatives");
     EXPECT_EQ(keysOf(json), jsonKeys);
     EXPECT_EQ(json["messages"], Json::array());
     EXPECT_EQ(json["linkText"], "http://lien");
@@ -146,8 +149,10 @@ TEST_F(ToolTest, LoadPrintsTheLoadedState) {
     EXPECT_EQ(json["columnLabel2"], "C2");
     EXPECT_EQ(json["background"], Json::parse("[10, 20, 30]"));
     EXPECT_EQ(json["questions"], Json::parse(R"([
-        {"answer1": "un", "answer2": "1", "questionText": "q1", "comment": "com\u00e9"},
-        {"answer1": "deux", "answer2": "2", "questionText": "q2", "comment": "c2"}])"));
+        {"answer1": "un", "answer2": "1", "questionText": "q1", "comment": "com\u00e9",
+         "alternatives1": ["uno", "eins"], "alternatives2": []},
+        {"answer1": "deux", "answer2": "2", "questionText": "q2", "comment": "c2",
+         "alternatives1": [], "alternatives2": ["two"]}])"));
     EXPECT_EQ(json["codes"], Json::parse(R"(["A", "B"])"));
 }
 
@@ -520,6 +525,14 @@ TEST_F(ToolTest, PackRefusesWhatThePlayerCannotShowAsWritten) {
          "quiz.toml:1: background: must be"},
         {"text of the wrong type", "title = 12\n", "quiz.toml:1: title: must be a text"},
         {"not TOML", "title = \n", "quiz.toml:1: TOML:"},
+        {"an empty list of answers", "[[question]]\nanswer1 = []\n",
+         "quiz.toml:2: question[1].answer1: must hold at least one text"},
+        {"an alternative that is no text", "[[question]]\nanswer1 = [\"Paris\", 3]\n",
+         "quiz.toml:2: question[1].answer1[2]: must be a text"},
+        {"an alternative the same as the answer",
+         "[[question]]\nanswer1 = [\"la cl\xC3\xA9\", \"LA CL\xC3\x89 \"]\n",
+         "quiz.toml:2: question[1].answer1[2]: is the same accepted text as "
+         "question[1].answer1[1]"},
     };
     for (const auto& c : cases) {
         fs::remove(directory / "out");
@@ -896,6 +909,55 @@ TEST_F(ToolTest, ResultsGradeAsThePlayerShowed) {
             expected.push_back(label);
         EXPECT_EQ(rows[p + 1], expected);
     }
+}
+
+// A quiz without alternatives stores what players stored before
+// alternatives existed, byte for byte (tests/fixtures/plain-quiz), and no
+// alternatives package; one with them stores that package too.
+TEST_F(ToolTest, OnlyAlternativesAddAPackage) {
+    const fs::path fixture = fs::path(ZORBE_SOURCE_DIR) / "tests/fixtures/plain-quiz";
+    const std::string toml = readText(fixture / "quiz.toml");
+    auto packed = [&](const std::string& source) {
+        std::vector<ArchiveEntry> entries;
+        EXPECT_EQ(pack(source).exitCode, 0);
+        const std::string file = readText(directory / "out");
+        const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+        size_t programSize = 0;
+        EXPECT_EQ(readArchive(bytes, file.size(), entries, programSize), ArchiveStatus::Found);
+        size_t offset = 0;
+        EXPECT_EQ(findLinkBlock(bytes, programSize, offset), LinkBlockSearch::Found);
+        entries.push_back({"link block", 0,
+                           std::vector<uint8_t>(bytes + offset, bytes + offset + linkBlockSize)});
+        return entries;
+    };
+    auto bytesOf = [](const ArchiveEntry& entry) {
+        return std::string(entry.bytes.begin(), entry.bytes.end());
+    };
+    const std::vector<ArchiveEntry> plain = packed(toml);
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(plain[0].id, 104);
+    EXPECT_EQ(bytesOf(plain[0]), readText(fixture / "patch104.bin"));
+    EXPECT_EQ(plain[1].id, 105);
+    EXPECT_EQ(bytesOf(plain[1]), readText(fixture / "patch105.bin"));
+    EXPECT_EQ(bytesOf(plain[2]), readText(fixture / "link_block.bin"));
+
+    std::string withAlternatives = toml;
+    const std::string answer = "answer1 = \"Paris\"";
+    withAlternatives.replace(withAlternatives.find(answer), answer.size(),
+                             "answer1 = [\"Paris\", \"Lut\xC3\xA8"
+                             "ce\"]");
+    const std::vector<ArchiveEntry> more = packed(withAlternatives);
+    ASSERT_EQ(more.size(), 4u);
+    EXPECT_EQ(bytesOf(more[0]), bytesOf(plain[0]));
+    EXPECT_EQ(bytesOf(more[1]), bytesOf(plain[1]));
+    EXPECT_EQ(more[2].type, "PATCH");
+    EXPECT_EQ(more[2].id, 106);
+    EXPECT_EQ(bytesOf(more[3]), bytesOf(plain[2]));
+    const Json questions = runJson("inspect out")["questions"];
+    EXPECT_EQ(questions[0]["alternatives1"], Json::parse("[\"Lut\xC3\xA8"
+                                                         "ce\"]"));
+    EXPECT_EQ(questions[0]["alternatives2"], Json::array());
+    EXPECT_EQ(questions[1]["alternatives1"], Json::array());
 }
 
 TEST_F(ToolTest, PackRefusesPlayersItCannotPatch) {

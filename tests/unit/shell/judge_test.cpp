@@ -94,6 +94,82 @@ TEST_F(JudgeTest, TwoAnswersCountOnlyWhenBothAreRight) {
     EXPECT_TRUE(ui::isVisible(control(8001)));
 }
 
+// A two-answer quiz whose first question accepts "la cl\xE9" or "la clef",
+// then "la serrure", and whose second accepts "Saint-Exup\xE9ry" or
+// "St-Exup\xE9ry" with a second answer of none.
+class AlternativesTest : public ShellTest {
+protected:
+    static QuizSource quizWithAlternatives();
+};
+
+QuizSource AlternativesTest::quizWithAlternatives() {
+    QuizSource source = quizOf(QuizMode::Pictures, 2, 2, RevealMode::Comment);
+    source.questions[0].answer1 = "la cl\xE9";
+    source.questions[0].alternatives1 = {"la clef"};
+    source.questions[0].answer2 = "la serrure";
+    source.questions[1].answer1 = "Saint-Exup\xE9ry";
+    source.questions[1].alternatives1 = {"St-Exup\xE9ry"};
+    source.questions[1].answer2 = "-";
+    return source;
+}
+
+TEST_F(AlternativesTest, EveryAcceptedTextIsRightAndSolvesItsQuestion) {
+    for (const char* variant : {"la cl\xE9", "LA CLEF "}) {
+        SCOPED_TRACE(variant);
+        TearDown();
+        SetUp();
+        start(quizWithAlternatives());
+        answer(4001, variant);
+        answer(4002, "la serrure");
+        EXPECT_EQ(textOf(5001), feedback::bravo);
+        EXPECT_EQ(score(*this, header()), " 1 / 2");
+        EXPECT_TRUE(ui::isVisible(control(8001))) << "the question is solved";
+        EXPECT_EQ(questionAt(*player.state, 0)->solved, 1);
+    }
+    answer(4003, "St-Exup\xE9ry");
+    EXPECT_EQ(textOf(5003), feedback::bravo);
+    EXPECT_EQ(score(*this, header()), " 2 / 2");
+    // A near miss of the alternative, where the first text alone is wrong.
+    answer(4003, "St-Exupery");
+    EXPECT_EQ(textOf(5003), feedback::quasiment);
+    EXPECT_EQ(score(*this, header()), " 1 / 2");
+}
+
+// A package the player cannot take whole leaves the quiz as if it had none:
+// the first text only, and no message.
+TEST_F(AlternativesTest, APackageThatDoesNotFitIsIgnored) {
+    QuizSource source = quizWithAlternatives();
+    ASSERT_EQ(packQuiz(source, true, packages), PackResult::Ok);
+    std::vector<uint8_t> flipped = packages.alternatives;
+    flipped[flipped.size() / 2] ^= 0x5A;
+    QuizSource oneQuestion = quizWithAlternatives();
+    oneQuestion.questions.pop_back();
+    oneQuestion.codes.pop_back();
+    QuizPackages other;
+    ASSERT_EQ(packQuiz(oneQuestion, true, other), PackResult::Ok);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> stored;
+    } cases[] = {
+        {"damaged bytes", flipped},
+        {"another quiz's lines", other.alternatives},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(packQuiz(source, true, packages), PackResult::Ok);
+        packages.alternatives = c.stored;
+        startPacked();
+        EXPECT_TRUE(memory::messages().empty());
+        EXPECT_TRUE(player.state->alternatives.empty());
+        answer(4001, "la clef");
+        EXPECT_EQ(textOf(5001), feedback::presque);
+        answer(4001, "la cl\xE9");
+        EXPECT_EQ(textOf(5001), feedback::bravo);
+    }
+}
+
 TEST_F(JudgeTest, EditsBeyondTheListAreJudgedAgainstTheLastEntry) {
     // The sample quiz counts 7 questions over two entries, both "TEST".
     overrideLinkBlock(nullptr);

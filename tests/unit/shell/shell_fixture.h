@@ -89,8 +89,15 @@ protected:
 
     void start(const QuizSource& source) {
         ASSERT_EQ(packQuiz(source, false, packages), PackResult::Ok);
+        startPacked();
+    }
+
+    // Starts the player on packages as they stand.
+    void startPacked() {
         installResource("PATCH", 104, packages.quizRecord);
         installResource("PATCH", 105, packages.codeList);
+        if (!packages.alternatives.empty())
+            installResource("PATCH", 106, packages.alternatives);
         overrideLinkBlock(packages.linkBlock);
         ASSERT_TRUE(startPlayer(player));
     }

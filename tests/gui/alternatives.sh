@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Alternative answers in a real window, on Linux or, with a Windows player,
+# under Wine: a list quiz whose questions accept "la clé" or "la clef", and
+# "les clés" or "les clefs". The first answer, "la clé", comes back from the
+# progress file in Windows-1252 and is judged "BRAVO" at start-up; the
+# second, "les clefs", is typed (in ASCII) and judged "BRAVO" on Enter.
+# Closing saves both.
+# Usage: alternatives.sh TOOL PLAYER [PREFIX win32|win64] (under with-xvfb;
+#        PREFIX and the architecture for a Windows player). SHOT_DIR=folder
+#        keeps the screenshots.
+set -euo pipefail
+tool=$1
+player=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+shots=${SHOT_DIR:-$work}
+
+name=variantes
+run=()
+case $player in
+*.exe)
+    . "$here/wine_setup.sh"
+    gui_cleanup=wine_cleanup
+    name=variantes.exe
+    run=(wine)
+    ;;
+esac
+printf '%s\n' 'title = "Variantes"' '[[question]]' 'text = "Ouvrez la porte avec..."' \
+    'answer1 = ["la clé", "la clef"]' '[[question]]' 'text = "Et le coffre avec..."' \
+    'answer1 = ["les clés", "les clefs"]' >"$work/variantes.toml"
+"$tool" pack "$work/variantes.toml" -o "$work/$name" --player "$player" >/dev/null
+# The progress file of both players is variantes.txt, in Windows-1252.
+printf 'la cl\xe9\r\n\r\n' >"$work/variantes.txt"
+[ ${#run[@]} -eq 0 ] || wine_setup "$3" "$4"
+
+start_player "${run[@]}" "$work/$name"
+wait_for_main "Variantes"
+sleep 1
+
+success="rgb(0,255,0)"
+shoot() { import -window root "$shots/$1.png"; }
+green() {
+    convert "$shots/$1.png" -fill black +opaque "$success" -fill white -opaque "$success" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+shoot restored
+first=$(green restored)
+echo "green after start-up: $first"
+[ "$first" -gt 1000 ] || fail "the restored \"la clé\" was not judged BRAVO"
+# The result label is 180 pixels right of its edit; the next row 25 below.
+box=$(convert "$shots/restored.png" -fill black +opaque "$success" -format "%@" info:)
+[[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no green label found"
+xdotool mousemove $((BASH_REMATCH[3] - 180 + 60)) $((BASH_REMATCH[4] + 25 + 8)) click 1
+sleep 0.3
+xdotool type --delay 30 "les clefs"
+xdotool key Return
+sleep 0.5
+shoot typed
+both=$(green typed)
+echo "green after typing: $both"
+[ "$both" -gt $((first * 18 / 10)) ] || fail "the typed \"les clefs\" was not judged BRAVO"
+
+close_and_wait || fail "the player ended with an error"
+expected=$(printf 'la cl\xe9\r\nles clefs\r\n')
+[ "$(cat "$work/variantes.txt")" = "$expected" ] ||
+    fail "the saved answers: $(od -c "$work/variantes.txt")"
+echo "both accepted texts judged BRAVO, and saved"
