@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <functional>
 #include <new>
-#include <random>
 #include <set>
 #include <string>
 #include <system_error>
@@ -517,21 +516,6 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     return true;
 }
 
-// A folder of its own in the system's temporary folder, for a preview.
-bool makePreviewFolder(std::filesystem::path& folder) {
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error)
-        return false;
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        folder = base / ("zorbe-preview-" + std::to_string(random()));
-        if (std::filesystem::create_directory(folder, error) && !error)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 int commandPack(int argc, char** argv) {
@@ -582,7 +566,7 @@ int commandPreview(int argc, char** argv) {
     if (!checkQuiz("preview", request, "; nothing to open", quiz))
         return 1;
     std::filesystem::path folder;
-    if (!makePreviewFolder(folder)) {
+    if (!makeTemporaryFolder("zorbe-preview-", folder)) {
         std::fprintf(stderr, "zorbe-tool preview: no temporary folder can be made\n");
         return 1;
     }

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -136,14 +135,7 @@ bool gradeFile(const PlayerContents& contents, const std::string& path, FileResu
     std::error_code error;
     const std::filesystem::path previous = std::filesystem::current_path(error);
     std::filesystem::path folder;
-    std::random_device random;
-    bool made = false;
-    for (int attempt = 0; attempt < 16 && !made; ++attempt) {
-        folder = std::filesystem::temp_directory_path(error) /
-                 ("zorbe-results-" + std::to_string(random()));
-        made = !error && std::filesystem::create_directory(folder, error) && !error;
-    }
-    if (!made) {
+    if (!makeTemporaryFolder("zorbe-results-", folder)) {
         std::fprintf(stderr, "zorbe-tool results: no temporary folder can be made\n");
         return false;
     }

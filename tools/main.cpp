@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -42,6 +44,20 @@ void printUsage(FILE* out) {
 bool wantsHelp(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
+}
+
+bool makeTemporaryFolder(const char* prefix, std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+        return false;
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        folder = base / (prefix + std::to_string(random()));
+        if (std::filesystem::create_directory(folder, error) && !error)
             return true;
     }
     return false;

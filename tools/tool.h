@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct PlayerContents {
     uint8_t link[linkBlockSize] = {};
 };
 bool readPlayerContents(const char* command, const char* path, PlayerContents& contents);
+
+// Makes a new folder of the command's own in the system's temporary
+// folder, named prefix and a random number. False when none can be made.
+bool makeTemporaryFolder(const char* prefix, std::filesystem::path& folder);
 
 // True when argument i is --help or -h.
 bool wantsHelp(int argc, char** argv);
