@@ -13,6 +13,7 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "resources/identifiers.h"
 
 #include <chrono>
 #include <cstdio>
@@ -190,6 +191,8 @@ void checkQuizLoads(const QuizSource& source, const QuizPackages& packages) {
     overrideLinkBlock(packages.linkBlock);
     installResource(packageResourceType, quizRecordId, packages.quizRecord);
     installResource(packageResourceType, codeListId, packages.codeList);
+    if (!packages.alternatives.empty())
+        installResource(packageResourceType, alternativesId, packages.alternatives);
     auto state = std::make_unique<QuizState>();
     loadContent(*state);
     require(memory::messages().empty(), "a packed quiz loads without a message");
@@ -225,6 +228,17 @@ void checkQuizLoads(const QuizSource& source, const QuizPackages& packages) {
         const char* code = i < source.codes.size() ? source.codes[i].c_str() : "";
         require(std::strcmp(state->codes[i], code) == 0, "a packed code loads as written");
     }
+    // Alternatives come back one entry a field, in the progress file's
+    // order, or not at all when the quiz has none.
+    std::vector<std::vector<std::string>> alternatives;
+    for (const SourceQuestion& question : source.questions) {
+        alternatives.push_back(question.alternatives1);
+        if (source.answersPerQuestion == 2)
+            alternatives.push_back(question.alternatives2);
+    }
+    if (packages.alternatives.empty())
+        alternatives.clear();
+    require(state->alternatives == alternatives, "a packed quiz's alternatives load as written");
 }
 
 } // namespace
@@ -371,6 +385,7 @@ void fuzzQuizToml(const uint8_t* data, size_t size) {
         const PackResult result = packQuiz(source, scrambled, packages);
         require(result == PackResult::Ok || result == PackResult::LinkBlockTooLong ||
                     result == PackResult::RecordTooLong ||
+                    result == PackResult::AlternativesTooLong ||
                     (scrambled && result == PackResult::EncodingFailed),
                 "a quiz without findings is packed or refused for its size");
         if (result == PackResult::Ok)

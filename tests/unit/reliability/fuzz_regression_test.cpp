@@ -46,4 +46,16 @@ TEST(FuzzRegressions, EveryKeptInputRunsClean) {
     EXPECT_GT(replayed, 0) << "no kept input found under " << kept.string();
 }
 
+// The quiz-source entry's own promises hold for answers given as lists:
+// packed with their alternatives, and loaded back as written.
+TEST(FuzzEntries, AnswersAsListsPackAndLoadBack) {
+    const std::string source = "mode = \"pictures\"\nanswers = 2\n[[question]]\n"
+                               "answer1 = [\"la cl\xC3\xA9\", \"la clef\"]\n"
+                               "answer2 = [\"Paris\", \"Lut\xC3\xA8"
+                               "ce\"]\n"
+                               "[[question]]\nanswer1 = \"Rome\"\nanswer2 = \"-\"\n";
+    // A broken promise or a sanitizer report ends the program here.
+    fuzzQuizToml(reinterpret_cast<const uint8_t*>(source.data()), source.size());
+}
+
 } // namespace
