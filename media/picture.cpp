@@ -19,10 +19,6 @@ constexpr const char* pictureCaption = "Information";
 constexpr const char* pngDecodeFailed = "Error: couldn't decode PNG resource";
 constexpr const char* pngBitmapFailed = "Error: couldn't create bitmap";
 
-uint8_t swapHalves(uint8_t byte) {
-    return static_cast<uint8_t>(byte << 4 | byte >> 4);
-}
-
 // The stored bytes are read-only and shared by every load: unscrambling
 // works on a copy, so the same picture comes out each time.
 ui::BitmapHandle decodeScrambled(const ResourceBytes& resource) {
@@ -30,8 +26,7 @@ ui::BitmapHandle decodeScrambled(const ResourceBytes& resource) {
     if (!makeRoom(bytes, resource.size))
         return nullptr;
     std::memcpy(bytes.data(), resource.data, resource.size);
-    for (uint8_t& byte : bytes)
-        byte = swapHalves(byte);
+    swapByteHalves(bytes.data(), bytes.size());
     return ui::decodePicture(bytes.data(), bytes.size());
 }
 
@@ -56,6 +51,11 @@ ui::BitmapHandle loadPngPicture(int id, int boxWidth, int boxHeight) {
 }
 
 } // namespace
+
+void swapByteHalves(uint8_t* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(bytes[i] << 4 | bytes[i] >> 4);
+}
 
 ui::BitmapHandle loadPicture(int id, const char* type, int boxWidth, int boxHeight) {
     const ResourceBytes resource = findResource(type, id);

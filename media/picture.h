@@ -4,11 +4,20 @@
 
 #include "platform/ui.h"
 
+#include <cstddef>
+#include <cstdint>
+
 // A new bitmap fitted into boxWidth × boxHeight, owned by the caller, or
 // null when the picture is missing or cannot be read. The picture is looked
 // for as resource `type` first (JPEG, GIF or BMP for the platform's loader),
 // then as a PNG file in the raw-data resource of the same identifier.
 ui::BitmapHandle loadPicture(int id, const char* type, int boxWidth, int boxHeight);
+
+// Answer pictures for the platform's loader (above scrambledPictureAbove)
+// are stored with the two halves of every byte swapped; swapping again
+// gives the file back. The packer stores them so, the player and the tools
+// read them back with it.
+void swapByteHalves(uint8_t* bytes, size_t size);
 
 // The largest size of a width × height picture that fits the box with its
 // proportions kept, sides truncated and at least one pixel; the packer

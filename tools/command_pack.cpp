@@ -9,6 +9,7 @@
 #include "authoring/quiz_checks.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
+#include "media/picture.h"
 #include "platform/archive.h"
 #include "platform/file_signatures.h"
 #include "platform/process.h"
@@ -184,8 +185,7 @@ void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::p
 void scrambleAnswerPicture(int id, std::vector<unsigned char>& bytes) {
     if (id <= scrambledPictureAbove)
         return;
-    for (unsigned char& byte : bytes)
-        byte = static_cast<unsigned char>((byte << 4) | (byte >> 4));
+    swapByteHalves(bytes.data(), bytes.size());
 }
 
 // The resources of the media files, in the quiz's order. PNG files go to

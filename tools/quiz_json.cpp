@@ -4,6 +4,7 @@
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/quiz_state.h"
+#include "media/picture.h"
 #include "platform/codepage.h"
 #include "platform/file_signatures.h"
 #include "platform/memory/memory_ui.h"
@@ -81,8 +82,7 @@ Json mediaJson(const std::vector<ArchiveEntry>& entries) {
             continue;
         std::vector<uint8_t> bytes = entry.bytes;
         if (entry.type == mediaResourceType && entry.id > scrambledPictureAbove)
-            for (uint8_t& byte : bytes)
-                byte = static_cast<uint8_t>((byte << 4) | (byte >> 4));
+            swapByteHalves(bytes.data(), bytes.size());
         Json item = {{"type", entry.type},
                      {"id", entry.id},
                      {"format", fileKindText(guessFileKind(bytes.data(), bytes.size()))},

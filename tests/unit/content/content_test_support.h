@@ -3,6 +3,7 @@
 #pragma once
 
 #include "authoring/lzw_encoder.h"
+#include "authoring/package_writer.h"
 #include "content/progress.h"
 
 #include <cstdint>
@@ -57,6 +58,14 @@ inline std::vector<uint8_t> linkBlock(const std::string& link, const std::string
 
 // The first count lines the progress reader gives from the current
 // folder's file; bytes the reader leaves unwritten show as '#'.
+// The fields a check found something in, in its order.
+inline std::vector<std::string> fieldsOf(const std::vector<SourceFinding>& findings) {
+    std::vector<std::string> fields;
+    for (const SourceFinding& finding : findings)
+        fields.push_back(finding.field);
+    return fields;
+}
+
 inline std::vector<std::string> readProgressLines(int count) {
     ProgressReader reader;
     openProgress(reader);

@@ -20,6 +20,8 @@
 
 namespace {
 
+using test_support::fieldsOf;
+
 QuizSource baseSource() {
     QuizSource source;
     source.linkText = "https://quiz.example";
@@ -42,13 +44,6 @@ QuizSource baseSource() {
     source.backgroundGreen = 2;
     source.backgroundBlue = 3;
     return source;
-}
-
-std::vector<std::string> fieldsOf(const std::vector<SourceFinding>& findings) {
-    std::vector<std::string> fields;
-    for (const SourceFinding& finding : findings)
-        fields.push_back(finding.field);
-    return fields;
 }
 
 TEST(CheckQuizSource, AcceptsAQuizItCanStore) {

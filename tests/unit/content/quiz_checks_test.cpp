@@ -2,6 +2,8 @@
 // warned about by the packer, each with its field.
 #include "authoring/quiz_checks.h"
 
+#include "content_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using test_support::fieldsOf;
 
 // A picture quiz that plays as written: no finding.
 QuizSource playableQuiz() {
@@ -18,13 +22,6 @@ QuizSource playableQuiz() {
     source.revealMode = RevealMode::Comment;
     source.questions = {{"Paris", "France", "", "Ville lumi\xE8re"}, {"Lisbonne", "-", "", "Fado"}};
     return source;
-}
-
-std::vector<std::string> fieldsOf(const std::vector<SourceFinding>& findings) {
-    std::vector<std::string> fields;
-    for (const SourceFinding& finding : findings)
-        fields.push_back(finding.field);
-    return fields;
 }
 
 TEST(CheckQuizPlays, RefusesWhatCannotBePlayedAndWarnsOfWhatPupilsWouldMiss) {
