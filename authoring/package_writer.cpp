@@ -370,6 +370,10 @@ LinkBlockSearch findLinkBlock(const uint8_t* file, size_t size, size_t& offset) 
     // archive appended on other systems does not reach.
     if (size >= 2 && file[0] == 'M' && file[1] == 'Z')
         return LinkBlockSearch::WindowsProgram;
+    return findLinkBlockMarker(file, size, offset);
+}
+
+LinkBlockSearch findLinkBlockMarker(const uint8_t* file, size_t size, size_t& offset) {
     const uint8_t* marker = linkBlockMarker();
     const uint8_t* end = file + size;
     const uint8_t* found = std::search(file, end, marker, marker + linkBlockMarkerSize);

@@ -130,3 +130,7 @@ inline const char* linkBlockSearchText(LinkBlockSearch result) {
 // resource archive left out) by the marker before it: offset is then where
 // the 70 bytes begin.
 LinkBlockSearch findLinkBlock(const uint8_t* file, size_t size, size_t& offset);
+
+// The marker search alone, whatever the bytes begin with: never
+// WindowsProgram.
+LinkBlockSearch findLinkBlockMarker(const uint8_t* file, size_t size, size_t& offset);

@@ -94,6 +94,8 @@ uint64_t alignUp(uint64_t value, uint32_t alignment) {
     return (value + alignment - 1) / alignment * alignment;
 }
 
+constexpr uint32_t maxFileAlignment = 0x10000;
+
 bool isPowerOfTwo(uint32_t value) {
     return value != 0 && (value & (value - 1)) == 0;
 }
@@ -129,8 +131,10 @@ PeResult readLayout(const ByteReader& file, Layout& layout) {
     layout.sectionAlignment = little32(file, opt + optSectionAlignment);
     layout.fileAlignment = little32(file, opt + optFileAlignment);
     layout.sizeOfHeaders = little32(file, opt + optSizeOfHeaders);
+    // The format allows file alignments up to 64 KiB; a rebuilt file is
+    // padded to its alignment, which a larger one would make gigabytes.
     if (!isPowerOfTwo(layout.sectionAlignment) || !isPowerOfTwo(layout.fileAlignment) ||
-        layout.fileAlignment > layout.sectionAlignment)
+        layout.fileAlignment > layout.sectionAlignment || layout.fileAlignment > maxFileAlignment)
         return PeResult::DamagedHeaders;
     // Stripped programs only: a COFF symbol table sits after the sections
     // and would be cut off from its offset by a moved resource section.
@@ -151,6 +155,15 @@ PeResult readLayout(const ByteReader& file, Layout& layout) {
         section.characteristics = little32(file, header + secCharacteristics);
         if (section.rawSize != 0 && !fits(file, section.rawPointer, section.rawSize))
             return PeResult::DamagedHeaders;
+        // Sections follow each other in memory, as the system's loader
+        // requires: where two overlap, a resource address would be read in
+        // one and written in the other.
+        if (!layout.sections.empty()) {
+            const Section& before = layout.sections.back();
+            const uint32_t span = before.virtualSize != 0 ? before.virtualSize : before.rawSize;
+            if (section.virtualAddress < uint64_t{before.virtualAddress} + span)
+                return PeResult::DamagedHeaders;
+        }
         layout.sections.push_back(section);
     }
     if (layout.directoryCount > resourceDirectory) {
@@ -582,10 +595,21 @@ PeResult writePeResources(const uint8_t* file, size_t size,
     if (rawEnd > size)
         return PeResult::DamagedHeaders;
     const Section& lastSection = layout.sections[last];
+    // The old resource section is rewritten in place only when it is last
+    // in memory and in the file, and no other section's data runs into it:
+    // the file is cut at its start.
+    uint64_t othersEnd = layout.sizeOfHeaders;
+    for (size_t i = 0; i < layout.sections.size(); ++i) {
+        const Section& section = layout.sections[i];
+        if (i != last && section.rawSize != 0)
+            othersEnd =
+                std::max<uint64_t>(othersEnd, uint64_t{section.rawPointer} + section.rawSize);
+    }
     const bool replaceLast = layout.resourceRva != 0 &&
                              layout.resourceRva == lastSection.virtualAddress &&
                              (lastSection.rawSize == 0 ||
-                              uint64_t{lastSection.rawPointer} + lastSection.rawSize == rawEnd);
+                              (uint64_t{lastSection.rawPointer} + lastSection.rawSize == rawEnd &&
+                               othersEnd <= lastSection.rawPointer));
 
     Section target;
     if (replaceLast) {
@@ -728,11 +752,11 @@ std::string peTypeText(const PeName& type) {
 }
 
 LinkBlockSearch findPeLinkBlock(const uint8_t* file, size_t size, size_t& offset) {
-    // The search itself sends Windows programs here; past the first two
-    // bytes it is the same search as for any player.
+    // findLinkBlock sends Windows programs here; past their "MZ" it is the
+    // same marker search as for any player (bytes that begin "MZMZ" too).
     if (size < 2)
         return LinkBlockSearch::Missing;
-    LinkBlockSearch result = findLinkBlock(file + 2, size - 2, offset);
+    LinkBlockSearch result = findLinkBlockMarker(file + 2, size - 2, offset);
     if (result == LinkBlockSearch::Found)
         offset += 2;
     return result;

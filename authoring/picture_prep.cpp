@@ -719,6 +719,7 @@ PrepareResult checkPicture(const uint8_t* bytes, size_t size) {
 bool pictureSize(const uint8_t* bytes, size_t size, int& width, int& height) {
     width = height = 0;
     int channels = 0;
-    return bytes != nullptr && size <= INT_MAX &&
+    // Reading a JPEG header builds its Huffman tables too.
+    return bytes != nullptr && size <= INT_MAX && jpegTablesFit(bytes, size) &&
            stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) != 0;
 }

@@ -2,6 +2,9 @@
 
 #include "authoring/lzw_encoder.h"
 #include "authoring/package_writer.h"
+#include "authoring/pe_resources.h"
+#include "authoring/picture_prep.h"
+#include "authoring/quiz_checks.h"
 #include "authoring/quiz_toml.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
@@ -10,11 +13,15 @@
 #include "content/quiz_state.h"
 #include "media/png/png_decoder.h"
 #include "platform/archive.h"
+#include "platform/codepage.h"
+#include "platform/jpeg_tables.h"
 #include "platform/memory/memory_ui.h"
+#include "platform/pixels.h"
 #include "platform/resources.h"
 #include "platform/system.h"
 #include "resources/identifiers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +32,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -150,6 +158,19 @@ void checkState(const QuizState& state) {
                 "question texts end within their fields");
     }
     require(entries <= maxQuestions, "at most 96 questions are made");
+    // Accepted answers: none, or one list a progress line, each of at most
+    // maxAlternatives texts that a field can hold and a line can carry.
+    require(state.alternatives.empty() ||
+                state.alternatives.size() == static_cast<size_t>(answerFieldCount(state)),
+            "accepted answers come one list a field, or not at all");
+    for (const auto& field : state.alternatives) {
+        require(field.size() <= static_cast<size_t>(maxAlternatives),
+                "a field has at most 8 accepted answers");
+        for (const std::string& text : field)
+            require(!text.empty() && text.size() <= static_cast<size_t>(textMaxLength) &&
+                        text.find_first_of("\r\n|") == std::string::npos,
+                    "an accepted answer fits a field and holds no line end or separator");
+    }
     require(memory::messages().size() <= 1, "loading tells at most one failure");
 }
 
@@ -274,22 +295,26 @@ void fuzzContentLoader(const uint8_t* data, size_t size) {
     if (linkBytes > 0)
         std::memcpy(linkBlock, data, linkBytes);
     size_t position = linkBytes;
-    size_t recordSize = 0;
-    if (size - position >= 2) {
-        recordSize = static_cast<size_t>(data[position]) << 8 | data[position + 1];
-        position += 2;
-    } else {
-        position = size;
-    }
-    if (recordSize > size - position)
-        recordSize = size - position;
     overrideLinkBlock(linkBlock);
-    if (recordSize > 0)
-        installResource(packageResourceType, quizRecordId,
-                        std::vector<uint8_t>(data + position, data + position + recordSize));
-    position += recordSize;
+    // The quiz record and the code list each come with their length; the
+    // accepted answers take the rest.
+    const int lengthGiven[] = {quizRecordId, codeListId};
+    for (int id : lengthGiven) {
+        size_t length = 0;
+        if (size - position >= 2) {
+            length = static_cast<size_t>(data[position]) << 8 | data[position + 1];
+            position += 2;
+        } else {
+            position = size;
+        }
+        length = std::min(length, size - position);
+        if (length > 0)
+            installResource(packageResourceType, id,
+                            std::vector<uint8_t>(data + position, data + position + length));
+        position += length;
+    }
     if (position < size)
-        installResource(packageResourceType, codeListId,
+        installResource(packageResourceType, alternativesId,
                         std::vector<uint8_t>(data + position, data + size));
     auto state = std::make_unique<QuizState>();
     loadContent(*state);
@@ -378,6 +403,15 @@ void fuzzQuizToml(const uint8_t* data, size_t size) {
     std::vector<SourceFinding> errors;
     std::vector<SourceFinding> warnings;
     checkQuizSource(source, errors, warnings);
+    checkQuizPlays(source, media, errors, warnings);
+    // Every finding names a line of the file, or none.
+    const int lines = static_cast<int>(std::count(data, data + size, '\n')) + 1;
+    for (const auto* findings : {&errors, &warnings}) {
+        for (const SourceFinding& finding : *findings) {
+            const int line = report.lineOfField(finding.field);
+            require(line >= 0 && line <= lines, "a finding's line is in the file");
+        }
+    }
     if (!errors.empty())
         return;
     for (bool scrambled : {false, true}) {
@@ -453,4 +487,278 @@ void fuzzResourceArchive(const uint8_t* data, size_t size) {
                     ArchiveStatus::Found &&
                 rereadProgramSize == programSize && sameEntries(reread, entries),
             "a written archive reads back as it was");
+}
+
+void fuzzPictureFile(const uint8_t* data, size_t size) {
+    const bool tablesFit = jpegTablesFit(data, size);
+    int width = 0;
+    int height = 0;
+    if (pictureSize(data, size, width, height)) {
+        const int64_t pixels = int64_t{width} * height;
+        if (pixels > fuzzPicturePixelLimit && pixels <= maxPicturePixels)
+            return;
+    }
+    PixelImage image;
+    image.width = 7;
+    if (!decodePictureFile(data, size, image)) {
+        require(image.width == 0 && image.height == 0 && image.pixels.empty(),
+                "a picture not read leaves no pixels");
+        return;
+    }
+    require(tablesFit, "a picture read has Huffman tables that fit");
+    require(image.width > 0 && image.height > 0 && image.width <= maxPictureSide &&
+                image.height <= maxPictureSide &&
+                int64_t{image.width} * image.height <= maxPicturePixels,
+            "a picture read is within the size limits");
+    require(image.pixels.size() == static_cast<size_t>(image.width) * image.height * 4,
+            "a picture read has four bytes a pixel");
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        require(image.pixels[i] == 0, "the fourth byte of a pixel is 0");
+}
+
+namespace {
+
+// The order of a resource directory, for comparing resources read in any
+// order.
+auto resourceKey(const PeResource& resource) {
+    return std::tie(resource.type.number, resource.type.text, resource.name.number,
+                    resource.name.text, resource.language);
+}
+
+bool sameResources(std::vector<PeResource> a, std::vector<PeResource> b) {
+    const auto byKey = [](const PeResource& x, const PeResource& y) {
+        return resourceKey(x) < resourceKey(y);
+    };
+    std::sort(a.begin(), a.end(), byKey);
+    std::sort(b.begin(), b.end(), byKey);
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (resourceKey(a[i]) != resourceKey(b[i]) || a[i].codePage != b[i].codePage ||
+            a[i].bytes != b[i].bytes)
+            return false;
+    }
+    return true;
+}
+
+// A Found search points at 70 bytes that follow the only marker; the
+// other results are what the bytes searched hold.
+void checkLinkBlockSearch(LinkBlockSearch result, const uint8_t* bytes, size_t size,
+                          size_t offset) {
+    const uint8_t* marker = linkBlockMarker();
+    const uint8_t* end = bytes + size;
+    const uint8_t* first = std::search(bytes, end, marker, marker + linkBlockMarkerSize);
+    const bool twice =
+        first != end && std::search(first + 1, end, marker, marker + linkBlockMarkerSize) != end;
+    switch (result) {
+    case LinkBlockSearch::Found:
+        require(first != end && !twice &&
+                    offset == static_cast<size_t>(first - bytes) + linkBlockMarkerSize &&
+                    offset + linkBlockSize <= size,
+                "a link block found follows the only marker, whole");
+        return;
+    case LinkBlockSearch::Missing: require(first == end, "no marker: missing"); return;
+    case LinkBlockSearch::Ambiguous: require(twice, "two markers: ambiguous"); return;
+    case LinkBlockSearch::Cut:
+        require(first != end && !twice &&
+                    static_cast<size_t>(end - first) < linkBlockMarkerSize + linkBlockSize,
+                "a block cut short follows the only marker");
+        return;
+    case LinkBlockSearch::WindowsProgram: break;
+    }
+    require(false, "a search gives one of its documented results");
+}
+
+} // namespace
+
+void fuzzPeResources(const uint8_t* data, size_t size) {
+    size_t offset = 0;
+    const LinkBlockSearch search = findPeLinkBlock(data, size, offset);
+    require(search != LinkBlockSearch::WindowsProgram,
+            "a Windows program's link block is searched for, not sent elsewhere");
+    // Past the "MZ", the search is that of any player.
+    if (size >= 2)
+        checkLinkBlockSearch(search, data + 2, size - 2,
+                             search == LinkBlockSearch::Found ? offset - 2 : 0);
+
+    std::vector<PeResource> resources;
+    resources.resize(1);
+    const PeResult read = readPeResources(data, size, resources);
+    require(read == PeResult::Ok || read == PeResult::NotExecutable ||
+                read == PeResult::DamagedHeaders || read == PeResult::DamagedResources,
+            "a read gives one of its documented results");
+    if (read != PeResult::Ok) {
+        require(resources.empty(), "a damaged file gives no resources");
+        return;
+    }
+    for (const PeResource& resource : resources) {
+        const std::string text = peTypeText(resource.type);
+        if (!text.empty()) {
+            const PeName back = peTypeOf(text);
+            require(back.number == resource.type.number && back.text == resource.type.text,
+                    "a type's text names the same type");
+        }
+    }
+
+    // A quiz packed in: one resource added, the file written again, and
+    // everything reads back.
+    PeResource added;
+    added.type = peTypeOf("PATCH");
+    added.name.number = static_cast<uint16_t>(quizRecordId);
+    added.bytes.assign(data, data + std::min<size_t>(size, 64));
+    std::vector<PeResource> merged = resources;
+    mergePeResources(merged, {added});
+    std::vector<uint8_t> output;
+    const PeResult written = writePeResources(data, size, merged, output);
+    // Writing needs more of the headers than reading: a section table and a
+    // resource directory entry, section data within the file.
+    require(written == PeResult::Ok || written == PeResult::DamagedHeaders ||
+                written == PeResult::NoRoomForSection || written == PeResult::TooLarge ||
+                written == PeResult::Signed || written == PeResult::DuplicateResource,
+            "a write gives one of its documented results");
+    require(written == PeResult::Ok || output.empty(), "a refused write gives no file");
+    if (written != PeResult::Ok)
+        return;
+    std::vector<PeResource> reread;
+    require(readPeResources(output.data(), output.size(), reread) == PeResult::Ok,
+            "a written file reads");
+    require(sameResources(reread, merged), "a written file holds the resources written");
+}
+
+void fuzzLinkBlock(const uint8_t* data, size_t size) {
+    size_t offset = 0;
+    const LinkBlockSearch result = findLinkBlock(data, size, offset);
+    const bool windows = size >= 2 && data[0] == 'M' && data[1] == 'Z';
+    require((result == LinkBlockSearch::WindowsProgram) == windows,
+            "Windows programs, and only they, are sent to their resources");
+    if (!windows)
+        checkLinkBlockSearch(result, data, size, offset);
+}
+
+void fuzzResample(const uint8_t* data, size_t size) {
+    constexpr size_t headerSize = 8;
+    constexpr size_t tableSize = 256 * 4;
+    if (size < headerSize)
+        return;
+    static const int depths[] = {1, 4, 8, 24, 32, 16, 0, 2};
+    ui::BitmapInfo info;
+    info.width = 1 + data[0] % 64;
+    info.height = (1 + data[1] % 64) * (data[2] & 1 ? -1 : 1);
+    info.bitsPerPixel = depths[data[2] >> 1 & 7];
+    const int width = (data[3] | data[4] << 8) % 257;
+    const int height = (data[5] | data[6] << 8) % 257;
+    size_t position = headerSize;
+    const size_t table = std::min(tableSize, size - position);
+    std::memcpy(info.colours, data + position, table);
+    position += table;
+    const int rows = info.height < 0 ? -info.height : info.height;
+    std::vector<uint8_t> bits(
+        static_cast<size_t>(ui::bitmapRowBytes(info.width, info.bitsPerPixel)) * rows);
+    if (!bits.empty())
+        std::memcpy(bits.data(), data + position, std::min(bits.size(), size - position));
+
+    const bool depthKnown = info.bitsPerPixel == 1 || info.bitsPerPixel == 4 ||
+                            info.bitsPerPixel == 8 || info.bitsPerPixel == 24 ||
+                            info.bitsPerPixel == 32;
+    PixelImage source;
+    require(bitmapPixels(info, bits.data(), source) == depthKnown,
+            "a bitmap of a known depth is read, and only such a bitmap");
+    if (depthKnown)
+        require(source.width == info.width && source.height == rows &&
+                    source.pixels.size() == static_cast<size_t>(info.width) * rows * 4,
+                "a bitmap is read at its size");
+    PixelImage result;
+    result.width = 5;
+    const bool resampled = resampleBitmap(info, bits.data(), width, height, result);
+    require(resampled == (depthKnown && width > 0 && height > 0),
+            "a readable bitmap is resampled to any size within the limits");
+    if (!resampled) {
+        require(result.width == 0 && result.height == 0 && result.pixels.empty(),
+                "a bitmap not resampled leaves no pixels");
+        return;
+    }
+    require(result.width == width && result.height == height &&
+                result.pixels.size() == static_cast<size_t>(width) * height * 4,
+            "a resampled picture has the size asked for");
+
+    // Resampling the pixels read gives the same picture.
+    PixelImage fromPixels;
+    require(resamplePixels(source, width, height, fromPixels) && fromPixels.pixels == result.pixels,
+            "bitmap and pixels resample alike");
+
+    // A picture of one colour stays that colour.
+    bool plain = true;
+    for (size_t i = 4; i < source.pixels.size() && plain; i += 4)
+        plain = std::memcmp(&source.pixels[i], &source.pixels[0], 3) == 0;
+    if (!plain)
+        return;
+    for (size_t i = 0; i < result.pixels.size(); i += 4) {
+        for (int channel = 0; channel < 3; ++channel)
+            require(std::abs(result.pixels[i + channel] - source.pixels[channel]) <= 1,
+                    "a picture of one colour resamples to that colour");
+    }
+}
+
+void fuzzCodepage(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string back = "x";
+    require(codepage::fromUtf8(codepage::toUtf8(text), back) && back == text,
+            "every Windows-1252 text comes back from UTF-8");
+    std::string ansi;
+    if (codepage::fromUtf8(text, ansi))
+        require(ansi.size() <= size && codepage::toUtf8(ansi) == text,
+                "UTF-8 taken is exactly the Windows-1252 text it gives");
+}
+
+void fuzzPicturePrep(const uint8_t* data, size_t size) {
+    constexpr size_t headerSize = 4;
+    constexpr int64_t packerLimit = int64_t{1} << 28;
+    if (size < headerSize)
+        return;
+    const BackgroundColour background{data[0], data[1], data[2]};
+    const int box = 16 + data[3] % 112;
+    const uint8_t* file = data + headerSize;
+    const size_t fileSize = size - headerSize;
+    int width = 0;
+    int height = 0;
+    if (pictureSize(file, fileSize, width, height)) {
+        const int64_t pixels = int64_t{width} * height;
+        if (pixels > fuzzPicturePixelLimit && pixels <= packerLimit)
+            return;
+    }
+    const auto documented = [](PrepareResult result) {
+        return result == PrepareResult::Ok || result == PrepareResult::NotAPicture ||
+               result == PrepareResult::Damaged || result == PrepareResult::Unsupported ||
+               result == PrepareResult::TooLarge || result == PrepareResult::OutOfMemory ||
+               result == PrepareResult::EncodingFailed;
+    };
+    require(documented(checkPicture(file, fileSize)), "a check gives a documented result");
+    PreparedPicture picture;
+    const PrepareResult result = preparePicture(file, fileSize, background, box, picture);
+    require(documented(result), "a preparation gives a documented result");
+    if (result != PrepareResult::Ok)
+        return;
+    require(!picture.bytes.empty() && picture.width > 0 && picture.height > 0 &&
+                picture.width <= box && picture.height <= box,
+            "a prepared picture fits its box");
+
+    // The player reads what was prepared, at the size prepared.
+    CleanSlate slate;
+    if (picture.format == PreparedFormat::Jpeg) {
+        PixelImage image;
+        require(decodePictureFile(picture.bytes.data(), picture.bytes.size(), image) &&
+                    image.width == picture.width && image.height == picture.height,
+                "a prepared JPEG reads at its size");
+        return;
+    }
+    PngDecoder decoder;
+    pngInit(decoder);
+    require(pngLoadBytes(decoder, picture.bytes.data(), picture.bytes.size()) &&
+                pngDecode(decoder) && decoder.width == static_cast<uint32_t>(picture.width) &&
+                decoder.height == static_cast<uint32_t>(picture.height),
+            "a prepared PNG reads at its size");
+    ui::BitmapHandle bitmap = pngMakeBitmap(decoder);
+    require(bitmap != nullptr, "a prepared PNG makes a bitmap");
+    ui::deleteBitmap(bitmap);
+    pngFree(decoder);
 }

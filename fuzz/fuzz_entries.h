@@ -18,10 +18,11 @@
 // from the stream the encoder makes of it.
 void fuzzLzwDecode(const uint8_t* data, size_t size);
 
-// The three content packages through loadContent. The input is the link
-// block (its first 70 bytes, completed with zeros), then the quiz record's
-// length as two bytes, most significant first, then that many bytes of quiz
-// record (0: the program has none), then the code list (nothing: none).
+// The content packages through loadContent. The input is the link block
+// (its first 70 bytes, completed with zeros), then the quiz record's length
+// as two bytes, most significant first, then that many bytes of quiz record
+// (0: the program has none), then the code list's length and bytes the same
+// way, then the accepted-answers package (nothing: none).
 void fuzzContentLoader(const uint8_t* data, size_t size);
 
 // The input as the progress file: read line by line for a quiz of 96
@@ -42,3 +43,35 @@ void fuzzQuizToml(const uint8_t* data, size_t size);
 // The input as a program file that may end with a resource archive: read
 // from memory and from a file, and, when found, written again and read back.
 void fuzzResourceArchive(const uint8_t* data, size_t size);
+
+// The input as a JPEG, GIF or BMP file given to decodePictureFile, after
+// the JPEG table check it makes first. Pictures of more than
+// fuzzPicturePixelLimit pixels (by their header) are only checked: reading
+// them would be right, and slow.
+constexpr int64_t fuzzPicturePixelLimit = int64_t{1} << 20;
+void fuzzPictureFile(const uint8_t* data, size_t size);
+
+// The input as a Windows executable: its resources read, written again
+// into a copy with one resource added (as a quiz is packed), and read back;
+// its link block searched for.
+void fuzzPeResources(const uint8_t* data, size_t size);
+
+// The input as a player file searched for its link block.
+void fuzzLinkBlock(const uint8_t* data, size_t size);
+
+// The resampler: the first 8 bytes give the source's width and height (1 to
+// 64, the height's sign chosen too), its bits per pixel and the size to
+// resample to (1 to 256 a side); then 1 024 bytes of colour table, then the
+// pixels (completed with zeros).
+void fuzzResample(const uint8_t* data, size_t size);
+
+// The input as Windows-1252 text and as UTF-8 text, converted both ways.
+void fuzzCodepage(const uint8_t* data, size_t size);
+
+// The packer's picture preparation: the first 4 bytes give the background
+// colour and the box (16 to 127 pixels: larger and smaller than the seeds);
+// the rest is the picture file.
+// What is prepared must be what the player reads. Pictures of more than
+// fuzzPicturePixelLimit pixels, and less than the packer's own limit, are
+// only checked for their size.
+void fuzzPicturePrep(const uint8_t* data, size_t size);

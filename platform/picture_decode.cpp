@@ -79,10 +79,15 @@ bool huffmanSegmentFits(const ByteReader& file, size_t position) {
 // first scan on, markers are found in the coded data by their prefix, so
 // every marker-like pair there is checked.
 bool jpegTablesFit(const uint8_t* bytes, size_t size) {
+    // The loader takes any run of prefixes before the start of image, as
+    // before every marker.
     const ByteReader file{bytes, size};
-    if (byteAt(file, 0) != jpegMarker::prefix || byteAt(file, 1) != jpegMarker::startOfImage)
+    size_t position = 0;
+    while (position < size && byteAt(file, position) == jpegMarker::prefix)
+        ++position;
+    if (position == 0 || byteAt(file, position) != jpegMarker::startOfImage)
         return true;
-    size_t position = 2;
+    ++position;
     while (position < size) {
         if (byteAt(file, position) != jpegMarker::prefix) {
             ++position; // padding between segments

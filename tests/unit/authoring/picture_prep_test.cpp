@@ -371,6 +371,26 @@ TEST(PreparePicture, RefusesWhatNoReaderDecodes) {
     }
 }
 
+// The header reader shares the loader's Huffman tables: one claiming more
+// than the 256 codes a table holds is refused before the loader stores it.
+TEST(PictureSize, RefusesJpegHuffmanTablesOfMoreThan256Codes) {
+    const Bytes jpeg = picturefiles::jpeg(16, 8, [](int, int) { return red; });
+    for (const int codes : {256, 257, 300}) {
+        SCOPED_TRACE(codes);
+        // An AC table of codes of 15 and 16 bits, after the start of image.
+        Bytes table = {0xFF, 0xC4, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        table.push_back(static_cast<uint8_t>(codes / 2));
+        table.push_back(static_cast<uint8_t>(codes - codes / 2));
+        table.insert(table.end(), static_cast<size_t>(codes), 0x01);
+        table[2] = static_cast<uint8_t>((table.size() - 2) >> 8);
+        table[3] = static_cast<uint8_t>(table.size() - 2);
+        Bytes file = jpeg;
+        file.insert(file.begin() + 2, table.begin(), table.end());
+        int width = 0, height = 0;
+        EXPECT_EQ(pictureSize(file.data(), file.size(), width, height), codes <= 256);
+    }
+}
+
 // The quantisation tables of a JPEG file, by table number, in the order
 // stored; and the sampling factors of its frame's components.
 void jpegTables(const Bytes& file, std::vector<std::vector<int>>& tables,

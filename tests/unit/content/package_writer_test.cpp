@@ -1,4 +1,5 @@
 #include "authoring/package_writer.h"
+#include "authoring/pe_resources.h"
 #include "content/content_loader.h"
 #include "content/link_block.h"
 #include "content/lzw.h"
@@ -408,6 +409,11 @@ TEST(FindLinkBlock, FindsTheBlockByItsMarkerOnce) {
         EXPECT_EQ(findLinkBlock(c.file.data(), c.file.size(), offset), c.result) << c.name;
         EXPECT_EQ(offset, c.offset) << c.name;
     }
+    // A Windows executable is searched past its "MZ", whatever follows.
+    const std::vector<uint8_t> windows = fileOf({{'M', 'Z', 'M', 'Z'}, marker, block});
+    size_t offset = 0;
+    EXPECT_EQ(findPeLinkBlock(windows.data(), windows.size(), offset), LinkBlockSearch::Found);
+    EXPECT_EQ(offset, 4 + linkBlockMarkerSize);
 }
 
 TEST(PackResults, NumbersAndTexts) {

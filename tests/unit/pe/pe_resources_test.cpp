@@ -269,6 +269,28 @@ TEST(PeResources, StandInsReadBackWhatWasWritten) {
     }
 }
 
+// A section whose data runs on into the resource section's: the file is
+// not cut at the old resources, which would cut that section too; the new
+// resources go after everything.
+TEST(PeResources, SectionDataRunningIntoTheResourcesIsKept) {
+    std::vector<uint8_t> player = makeStandIn({true, Rsrc::last});
+    const size_t table = sectionTableAt(true);
+    const uint32_t textData = get32(player, table + 20);
+    const uint32_t resourceData = get32(player, table + 2 * 40 + 20);
+    put32(player, table + 16, resourceData + 0x200 - textData);
+    std::vector<PeResource> resources;
+    ASSERT_EQ(readPeResources(player.data(), player.size(), resources), PeResult::Ok);
+    mergePeResources(resources, quizResources());
+    std::vector<uint8_t> packed;
+    ASSERT_EQ(writePeResources(player.data(), player.size(), resources, packed), PeResult::Ok);
+    ASSERT_GE(packed.size(), player.size());
+    EXPECT_TRUE(
+        std::equal(player.begin() + headersSize, player.end(), packed.begin() + headersSize));
+    std::vector<PeResource> back;
+    ASSERT_EQ(readPeResources(packed.data(), packed.size(), back), PeResult::Ok);
+    EXPECT_EQ(back.size(), resources.size());
+}
+
 TEST(PeResources, MergeReplacesTheSameTypeAndName) {
     std::vector<PeResource> resources = {resource(numbered(5), 1001, {1}),
                                          resource(named("PATCH"), 104, {2}),
@@ -344,7 +366,10 @@ TEST(PeResources, DamagedFilesAreRefused) {
         {"too many sections", peAt + 6, 0xFFFF, false, PeResult::DamagedHeaders},
         {"section data past the end", table + 40 + 20, 0x7FFFFE00, true, PeResult::DamagedHeaders},
         {"section size past the end", table + 40 + 16, 0xFFFFFE00, true, PeResult::DamagedHeaders},
+        {"sections overlapping in memory", table + 40 + 12, 0x1000, true, PeResult::DamagedHeaders},
         {"odd file alignment", optionalAt + 36, 0x300, true, PeResult::DamagedHeaders},
+        // A rebuilt file would be padded to it: 2 GiB for a few bytes.
+        {"file alignment of 2 GiB", optionalAt + 36, 0x80000000u, true, PeResult::DamagedHeaders},
         {"symbol table", peAt + 4 + 8, 0x100, true, PeResult::DamagedHeaders},
         {"resources outside every section", directoriesAt(true) + 16, 0x9000, true,
          PeResult::DamagedResources},
@@ -376,6 +401,9 @@ TEST(PeResources, DamagedFilesAreRefused) {
         // A name running off: its length says more than the section holds.
         if (std::strcmp(damage.what, "name running off the section") == 0)
             put16(file, tree + 88, 0x7FFF);
+        // Sections aligned as widely, as the format asks.
+        if (std::strcmp(damage.what, "file alignment of 2 GiB") == 0)
+            put32(file, optionalAt + 32, 0x80000000u);
         std::vector<PeResource> resources;
         EXPECT_EQ(readPeResources(file.data(), file.size(), resources), damage.expected);
         EXPECT_TRUE(resources.empty());

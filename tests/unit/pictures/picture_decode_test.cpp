@@ -188,6 +188,13 @@ TEST_F(DecodePictureTest, JpegHuffmanTablesOfMoreThan256CodesAreRefused) {
     };
     const Case cases[] = {
         {"before the frame", jpegWith(huffmanSegment(300), false), false},
+        {"after prefixes before the start of image",
+         [] {
+             Bytes file = jpegWith(huffmanSegment(300), false);
+             file.insert(file.begin(), 3, 0xFF);
+             return file;
+         }(),
+         false},
         {"after the scan", jpegWith(huffmanSegment(257), true), false},
         {"256 codes", jpegWith(huffmanSegment(256), false), true},
         {"inside a metadata segment", jpegWith(metadata, false), true},

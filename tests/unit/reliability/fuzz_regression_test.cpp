@@ -26,6 +26,12 @@ TEST(FuzzRegressions, EveryKeptInputRunsClean) {
         {"png_decoder", fuzzPngDecoder},
         {"quiz_toml", fuzzQuizToml},
         {"resource_archive", fuzzResourceArchive},
+        {"picture_file", fuzzPictureFile},
+        {"pe_resources", fuzzPeResources},
+        {"link_block", fuzzLinkBlock},
+        {"resample", fuzzResample},
+        {"codepage", fuzzCodepage},
+        {"picture_prep", fuzzPicturePrep},
     };
     const fs::path kept = fs::path(ZORBE_SOURCE_DIR) / "tests" / "fuzz-regressions";
     int replayed = 0;
