@@ -3,6 +3,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -39,13 +40,14 @@ bool readFile(const char* name, std::unique_ptr<uint8_t[]>& contents, size_t& si
 
 // Where the line holding position p ends: past its carriage return and the
 // line feed that follows (the reader's rule: anything between them is
-// dropped), or past the end of the file.
+// dropped), or just past the end of the file, where every further line of
+// a short file is read, and stays.
 size_t endOfLine(const uint8_t* bytes, size_t size, size_t p) {
     while (p < size && bytes[p] != carriageReturn)
         ++p;
     while (p < size && bytes[p] != lineFeed)
         ++p;
-    return p + 1;
+    return std::min(p, size) + 1;
 }
 
 ProgressNaming hostNaming() {
