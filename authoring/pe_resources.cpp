@@ -156,11 +156,11 @@ PeResult readLayout(const ByteReader& file, Layout& layout) {
         if (section.rawSize != 0 && !fits(file, section.rawPointer, section.rawSize))
             return PeResult::DamagedHeaders;
         // Sections follow each other in memory, as the system's loader
-        // requires: where two overlap, a resource address would be read in
-        // one and written in the other.
+        // requires, their data included: where two overlap, a resource
+        // address would be read in one and written in the other.
         if (!layout.sections.empty()) {
             const Section& before = layout.sections.back();
-            const uint32_t span = before.virtualSize != 0 ? before.virtualSize : before.rawSize;
+            const uint32_t span = std::max(before.virtualSize, before.rawSize);
             if (section.virtualAddress < uint64_t{before.virtualAddress} + span)
                 return PeResult::DamagedHeaders;
         }

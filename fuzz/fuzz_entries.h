@@ -61,8 +61,8 @@ void fuzzLinkBlock(const uint8_t* data, size_t size);
 
 // The resampler: the first 8 bytes give the source's width and height (1 to
 // 64, the height's sign chosen too), its bits per pixel and the size to
-// resample to (1 to 256 a side); then 1 024 bytes of colour table, then the
-// pixels (completed with zeros).
+// resample to (0 to 256 a side, 0 refused); then 1 024 bytes of colour
+// table, then the pixels (completed with zeros).
 void fuzzResample(const uint8_t* data, size_t size);
 
 // The input as Windows-1252 text and as UTF-8 text, converted both ways.

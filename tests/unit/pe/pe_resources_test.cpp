@@ -367,6 +367,9 @@ TEST(PeResources, DamagedFilesAreRefused) {
         {"section data past the end", table + 40 + 20, 0x7FFFFE00, true, PeResult::DamagedHeaders},
         {"section size past the end", table + 40 + 16, 0xFFFFFE00, true, PeResult::DamagedHeaders},
         {"sections overlapping in memory", table + 40 + 12, 0x1000, true, PeResult::DamagedHeaders},
+        // Past the first section's 0x180 bytes, within its 0x200 of data.
+        {"section data overlapping the next section", table + 40 + 12, 0x1190, true,
+         PeResult::DamagedHeaders},
         {"odd file alignment", optionalAt + 36, 0x300, true, PeResult::DamagedHeaders},
         // A rebuilt file would be padded to it: 2 GiB for a few bytes.
         {"file alignment of 2 GiB", optionalAt + 36, 0x80000000u, true, PeResult::DamagedHeaders},
