@@ -75,8 +75,8 @@ void checkAnswer(const std::string& answer, const std::string& field,
 }
 
 // The accepted texts of a field beyond its answer: each checked like an
-// answer, at most maxAlternatives, none the same as another of the field
-// once trimmed and case folded (as the judge compares them).
+// answer, none empty, at most maxAlternatives, none the same as another of
+// the field once trimmed and case folded (as the judge compares them).
 void checkAlternatives(const std::string& answer, const std::vector<std::string>& alternatives,
                        const std::string& field, std::vector<SourceFinding>& errors,
                        std::vector<SourceFinding>& warnings) {
@@ -87,6 +87,12 @@ void checkAlternatives(const std::string& answer, const std::vector<std::string>
     std::map<std::string, std::string> seen = {{foldCase(trimmed(answer)), field + "[1]"}};
     for (size_t i = 0; i < alternatives.size(); ++i) {
         const std::string element = field + "[" + std::to_string(i + 2) + "]";
+        // The stored list has no way to hold an empty text: the player
+        // would refuse the whole of it.
+        if (alternatives[i].empty()) {
+            errors.push_back({element, "is empty: an accepted text holds at least one character"});
+            continue;
+        }
         checkText(alternatives[i], element, maxTextLength, errors);
         if (alternatives[i].find_first_of("\r\n") != std::string::npos)
             errors.push_back({element, "holds a line break, which ends a line of the stored "

@@ -529,6 +529,9 @@ TEST_F(ToolTest, PackRefusesWhatThePlayerCannotShowAsWritten) {
          "quiz.toml:2: question[1].answer1: must hold at least one text"},
         {"an alternative that is no text", "[[question]]\nanswer1 = [\"Paris\", 3]\n",
          "quiz.toml:2: question[1].answer1[2]: must be a text"},
+        {"an empty alternative", "[[question]]\nanswer1 = [\"Paris\", \"\", \"Lutece\"]\n",
+         "quiz.toml:2: question[1].answer1[2]: is empty: an accepted text holds at least one "
+         "character"},
         {"an alternative the same as the answer",
          "[[question]]\nanswer1 = [\"la cl\xC3\xA9\", \"LA CL\xC3\x89 \"]\n",
          "quiz.toml:2: question[1].answer1[2]: is the same accepted text as "
