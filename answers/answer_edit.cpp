@@ -62,21 +62,25 @@ ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event) {
     return ui::callProcedure(previousEditProc, edit, event);
 }
 
+// A text goes only where it is right: an answer typed in another field is
+// the pupil's own work, and F1 (Help everywhere else) must never undo it.
 void spreadAnswer(ui::WindowHandle edit) {
     QuizState& quiz = *currentQuiz();
     ui::WindowHandle pane = ui::parentOf(edit);
+    const int ownId = ui::controlId(edit);
     char text[textCapacity];
     ui::getText(edit, text, sizeof text);
+    judgeAnswer(quiz, pane, ownId);
     const int edits = answerFieldCount(quiz);
     for (int i = 1; i <= edits; ++i) {
+        const int editId = answerEditOfField(i);
         char result[textCapacity];
-        ui::getText(ui::findControl(pane, resultLabelId(answerEditOfField(i))), result,
-                    sizeof result);
-        if (std::strcmp(result, feedback::bravo) == 0)
+        ui::getText(ui::findControl(pane, resultLabelId(editId)), result, sizeof result);
+        if (editId == ownId || std::strcmp(result, feedback::bravo) == 0 ||
+            std::strcmp(gradeForEdit(quiz, editId, text), feedback::bravo) != 0)
             continue;
-        ui::WindowHandle target = ui::findControl(pane, answerEditOfField(i));
-        ui::setText(target, text);
-        ui::setFocus(target);
+        ui::setText(ui::findControl(pane, editId), text);
+        judgeAnswer(quiz, pane, editId);
     }
     ui::setFocus(edit);
 }

@@ -10,5 +10,6 @@ void installAnswerEditProc(ui::WindowHandle edit);
 
 ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event);
 
-// F1: tries the edit's text in every answer not yet right, then comes back.
+// F1: judges the edit, then gives its text to every answer not yet right
+// that it makes right; every other answer keeps what was typed in it.
 void spreadAnswer(ui::WindowHandle edit);

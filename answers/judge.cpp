@@ -100,26 +100,30 @@ void revealAllComments(QuizState& quiz, ui::WindowHandle pane) {
 
 } // namespace
 
+const char* gradeForEdit(const QuizState& quiz, int editId, const char* typed) {
+    // Counted by the quiz's answers, also in the list, which has one field
+    // a question: a list of two answers reads its fields in pairs.
+    const AnswerField field = answerFieldOf(answerCount(quiz), editId);
+    const QuestionEntry* entry = questionAt(quiz, field.question - 1);
+    const char* expected = "";
+    if (entry != nullptr)
+        expected = field.answer == 2 ? entry->answer2 : entry->answer1;
+    std::vector<const char*> alternatives;
+    for (const std::string& alternative : alternativesOf(quiz, fieldOfAnswerEdit(editId)))
+        alternatives.push_back(alternative.c_str());
+    return gradeAgainstAll(expected, alternatives.data(), alternatives.size(), typed);
+}
+
 void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
     ui::WindowHandle label = ui::findControl(pane, resultLabelId(editId));
     char previous[textCapacity];
     ui::getText(label, previous, sizeof previous);
 
-    // Counted by the quiz's answers, also in the list, which has one field
-    // a question: a list of two answers reads its fields in pairs.
-    const AnswerField field = answerFieldOf(answerCount(quiz), editId);
-    const int q = field.question - 1;
-    QuestionEntry* entry = questionAt(quiz, q);
-    const char* expected = "";
-    if (entry != nullptr)
-        expected = field.answer == 2 ? entry->answer2 : entry->answer1;
-
     char typed[textCapacity];
     ui::getText(ui::findControl(pane, editId), typed, sizeof typed);
-    std::vector<const char*> alternatives;
-    for (const std::string& alternative : alternativesOf(quiz, fieldOfAnswerEdit(editId)))
-        alternatives.push_back(alternative.c_str());
-    const char* grade = gradeAgainstAll(expected, alternatives.data(), alternatives.size(), typed);
+    const char* grade = gradeForEdit(quiz, editId, typed);
+    const int q = answerFieldOf(answerCount(quiz), editId).question - 1;
+    QuestionEntry* entry = questionAt(quiz, q);
     if (sameText(grade, previous))
         return;
     ui::setText(label, grade);

@@ -6,6 +6,10 @@
 #include "content/quiz_state.h"
 #include "platform/ui.h"
 
+// The feedback answer edit editId would give typed, its accepted texts
+// included; nothing is shown.
+const char* gradeForEdit(const QuizState& quiz, int editId, const char* typed);
+
 // Grades the text of answer edit editId of pane against its expected
 // answer. An unchanged feedback changes nothing else.
 void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,6 +54,9 @@ constexpr SniffRow sniffTable[] = {
 // Anything else, ID3-tagged MPEG audio ('I') included.
 constexpr const char* otherExtension = "MP3";
 
+constexpr const char* clipsCannotPlayMessage =
+    "Les extraits de ce quiz ne peuvent pas \xEAtre lus sur cet ordinateur.";
+
 const char* const damagedClipMessage[] = {
     "Impossible de charger le fichier audio.",
     "Impossible de charger le fichier vid\xE9o.",
@@ -62,6 +66,7 @@ constexpr const char* messageCaption = "Zorbe";
 // The media state of the process: zero at start-up.
 struct MediaState {
     bool hostLoaded = false;
+    bool playerRefused = false; // a block was left without its player
     ClipSlot table[maxQuestions];
     int current = 0;
     char lastClipFile[clipFileCapacity] = {};
@@ -127,6 +132,17 @@ void mediaShutdown(const QuizState& quiz, ui::WindowHandle mainWindow) {
     media() = MediaState{};
 }
 
+// A pane cut short at its first clip would otherwise say nothing at all.
+void warnWhenClipsCannotPlay(const QuizState& quiz) {
+    if (!clipMode(quiz) || !media().playerRefused)
+        return;
+    std::string text = clipsCannotPlayMessage;
+    const char* remedy = ui::mediaHostRemedy();
+    if (remedy[0] != '\0')
+        text = text + "\n" + remedy;
+    ui::messageBox(text.c_str(), messageCaption, ui::MessageIcon::Warning);
+}
+
 bool createClipHost(const QuizState& quiz, ui::WindowHandle pane, int question, int x, int y) {
     ClipSlot* slot = slotAt(question - 1);
     if (slot == nullptr)
@@ -138,6 +154,8 @@ bool createClipHost(const QuizState& quiz, ui::WindowHandle pane, int question, 
                           ui::style::child | ui::style::visible | ui::style::border, x, y,
                           video ? videoWindowWidth : 0, video ? videoWindowHeight : 0);
     slot->player = ui::createClipPlayer(slot->clipWindow, video);
+    if (slot->player == nullptr)
+        media().playerRefused = true;
     return slot->player != nullptr;
 }
 

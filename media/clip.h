@@ -45,6 +45,10 @@ void mediaStartup(const QuizState& quiz);
 // panes and clip windows still there), then releases the media host.
 void mediaShutdown(const QuizState& quiz, ui::WindowHandle mainWindow);
 
+// When a block could not be given its player, tells the user once that
+// the quiz's clips cannot play here, and what would help.
+void warnWhenClipsCannotPlay(const QuizState& quiz);
+
 // Makes the clip window of question n at x, y in the pane (260 × 200 for
 // video, 0 × 0 for audio) and its player. False when the player cannot be
 // made: the window stays, without a player.

@@ -21,6 +21,10 @@ bool mediaHostStartup();
 // afterwards.
 void mediaHostShutdown();
 
+// What the user can do to give this computer a media host, as a line of the
+// message that says clips cannot play; empty when there is nothing to say.
+const char* mediaHostRemedy();
+
 // A player for the clip window. With video, the pictures fill the window's
 // inside, without any control of the player's own; without, the window
 // shows nothing. Null when no player can be made (no media host).

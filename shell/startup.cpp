@@ -95,6 +95,8 @@ bool startPlayer(Player& player) {
     quiz->questionPane = ui::createPane(window, questionPaneTemplate, questionPaneProc,
                                         ui::style::vScroll | ui::style::hScroll);
 
+    warnWhenClipsCannotPlay(*quiz);
+
     ui::showWindow(window, true);
     ui::showWindow(quiz->questionPane, true);
     ui::sendEvent(quiz->questionPane, ui::Event{ui::EventKind::VScroll, ui::scrollTop});

@@ -35,8 +35,11 @@ foreach(arch win32 win64)
     # progress file, one typed.
     add_gui_test(wine.${arch}.gui.alternatives 300 alternatives.sh
                  $<TARGET_FILE:zorbe-tool> ${programs}/zorbe.exe ${prefix} ${arch})
+    # F1 keeps every typed answer: only the field its text makes right takes it.
+    add_gui_test(wine.${arch}.gui.spread 300 spread.sh
+                 $<TARGET_FILE:zorbe-tool> ${programs}/zorbe.exe ${prefix} ${arch})
     set_tests_properties(wine.${arch}.gui.sample_quiz wine.${arch}.unit_win32
         wine.${arch}.gui.packed_demo wine.${arch}.gui.hide_solved
-        wine.${arch}.gui.alternatives PROPERTIES
+        wine.${arch}.gui.alternatives wine.${arch}.gui.spread PROPERTIES
         RESOURCE_LOCK wine-gui-${arch})
 endforeach()

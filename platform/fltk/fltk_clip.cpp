@@ -38,8 +38,11 @@ namespace {
 
 using ui::ClipPlayer;
 
-constexpr const char* libraryName = "libmpv.so.2";
-// The interface generation whose types <mpv/client.h> gives.
+// The newer generation first. The few calls made here kept their form and
+// meaning from generation 1 to the one <mpv/client.h> gives, so systems
+// that ship only the older library play clips too.
+constexpr const char* libraryNames[] = {"libmpv.so.2", "libmpv.so.1"};
+constexpr unsigned long oldestInterfaceMajor = 1;
 constexpr unsigned long interfaceMajor = MPV_CLIENT_API_VERSION >> 16;
 
 // The library's functions, found by name.
@@ -78,7 +81,11 @@ template <typename Function> bool lookUp(void* library, const char* name, Functi
 }
 
 bool loadLibrary(MediaHost& state) {
-    state.library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+    for (const char* name : libraryNames) {
+        state.library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (state.library != nullptr)
+            break;
+    }
     if (state.library == nullptr)
         return false;
     MpvFunctions& f = state.mpv;
@@ -90,7 +97,8 @@ bool loadLibrary(MediaHost& state) {
                  lookUp(library, "mpv_command_async", f.commandAsync) &&
                  lookUp(library, "mpv_wait_event", f.waitEvent) &&
                  lookUp(library, "mpv_terminate_destroy", f.terminateDestroy);
-    if (!found || f.clientApiVersion() >> 16 != interfaceMajor) {
+    const unsigned long major = found ? f.clientApiVersion() >> 16 : 0;
+    if (major < oldestInterfaceMajor || major > interfaceMajor) {
         dlclose(state.library);
         state.library = nullptr;
         state.mpv = MpvFunctions{};
@@ -234,6 +242,10 @@ void mediaHostShutdown() {
     // (sound servers' clients among them) may leave exit handlers behind,
     // which would run into unmapped code.
     state.loaded = false;
+}
+
+const char* mediaHostRemedy() {
+    return "Installez libmpv (paquet libmpv2 ou libmpv1).";
 }
 
 ClipPlayer* createClipPlayer(WindowHandle clipWindow, bool video) {

@@ -45,6 +45,10 @@ bool mediaHostStartup() {
     return state.loaded;
 }
 
+const char* mediaHostRemedy() {
+    return "";
+}
+
 void mediaHostShutdown() {
     host().players.clear();
     host().loaded = false;

@@ -55,6 +55,14 @@ MemoryDesktop& desk() {
     return state;
 }
 
+bool anyTopLevelShown() {
+    for (Window* w : heapWindows::topLevel()) {
+        if (ui::isVisible(w))
+            return true;
+    }
+    return false;
+}
+
 Font& stockFont() {
     static Font font{{-11, 400, false, false, "MS Shell Dlg"}, true};
     return font;
@@ -358,11 +366,11 @@ int runMessageLoop(WindowHandle) {
 }
 
 void messageBox(const char* text, const char* caption, MessageIcon icon) {
-    desk().messages.push_back({text, caption, icon});
+    desk().messages.push_back({text, caption, icon, false, anyTopLevelShown()});
 }
 
 bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
-    desk().messages.push_back({text, caption, icon, true});
+    desk().messages.push_back({text, caption, icon, true, anyTopLevelShown()});
     return desk().answerYes;
 }
 

@@ -17,7 +17,8 @@ struct MessageRecord {
     std::string text;
     std::string caption;
     ui::MessageIcon icon;
-    bool yesNo = false; // asked with askYesNo
+    bool yesNo = false;       // asked with askYesNo
+    bool windowShown = false; // some top-level window was visible then
 };
 
 // Ends every window, silently as at the end of a process, and forgets classes, messages, links,

@@ -98,6 +98,11 @@ bool mediaHostStartup() {
     return state.attach != nullptr;
 }
 
+// The media player control comes with the system.
+const char* mediaHostRemedy() {
+    return "";
+}
+
 void mediaHostShutdown() {
     MediaHost& state = host();
     for (auto& clip : state.players)

@@ -35,6 +35,7 @@ if(TARGET zorbe)
                  $<TARGET_FILE:zorbe>)
     add_gui_test(gui.alternatives 60 alternatives.sh $<TARGET_FILE:zorbe-tool>
                  $<TARGET_FILE:zorbe>)
+    add_gui_test(gui.spread 60 spread.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
     add_gui_test(gui.preview 60 preview.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
     add_gui_test(gui.font_widths 60 font_widths.sh $<TARGET_FILE:zorbe-font-widths>
                  ${CMAKE_SOURCE_DIR}/authoring/font_widths_table.cpp)
@@ -45,4 +46,8 @@ if(TARGET demo-clips)
     foreach(kind audio video)
         add_gui_test(gui.clips_${kind} 60 clips.sh ${kind} ${CMAKE_BINARY_DIR}/zorbe-demo-${kind})
     endforeach()
+    # Without libmpv the quiz says its clips cannot play, and what to install.
+    add_gui_test(gui.no_media_host 60 no_media_host.sh ${CMAKE_BINARY_DIR}/zorbe-demo-audio
+                 "^Combien de")
+    set_tests_properties(gui.no_media_host PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -100,6 +100,18 @@ TEST_F(ClipPaneTest, EveryBlockHasItsClipWindowPlayerAndIconButtons) {
     }
 }
 
+// A quiz whose clips cannot play says so once, before its window shows:
+// an empty pane alone would look like a quiz that works.
+void expectClipsCannotPlayOnce() {
+    ASSERT_EQ(memory::messages().size(), 1u);
+    const memory::MessageRecord& box = memory::messages()[0];
+    EXPECT_EQ(box.text, "Les extraits de ce quiz ne peuvent pas \xEAtre lus sur cet ordinateur.");
+    EXPECT_EQ(box.caption, "Zorbe");
+    EXPECT_EQ(box.icon, ui::MessageIcon::Warning);
+    EXPECT_FALSE(box.yesNo);
+    EXPECT_FALSE(box.windowShown);
+}
+
 TEST_F(ClipPaneTest, APlayerThatCannotBeMadeEndsThePaneAtItsBlock) {
     memory::failClipPlayerCreation(3);
     writeProgress("reponse1\r\nfaux\r\n");
@@ -112,7 +124,7 @@ TEST_F(ClipPaneTest, APlayerThatCannotBeMadeEndsThePaneAtItsBlock) {
     for (int id : {2003, 4003, 5003, 6003, 7003, 9904, 4004, 9905})
         EXPECT_EQ(control(id), nullptr) << id;
     EXPECT_EQ(memory::clipPlayers().size(), 2u);
-    EXPECT_TRUE(memory::messages().empty());
+    expectClipsCannotPlayOnce();
     // What was built is finished off: its width margin and the scroll
     // ranges that reach it.
     EXPECT_EQ(player.state->contentWidth, 890 + 20);
@@ -128,7 +140,7 @@ TEST_F(ClipPaneTest, WithoutAMediaHostTheFirstBlockIsTheLast) {
     EXPECT_EQ(control(4001), nullptr);
     EXPECT_EQ(control(6001), nullptr);
     EXPECT_EQ(control(9902), nullptr);
-    EXPECT_TRUE(memory::messages().empty());
+    expectClipsCannotPlayOnce();
 }
 
 TEST_F(ClipPaneTest, PlayStopsEveryClipAndPlaysAFreshFileOfItsOwn) {

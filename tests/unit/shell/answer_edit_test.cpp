@@ -43,8 +43,10 @@ TEST_F(AnswerEditTest, LeavingAnEditJudgesItAndEnteringOneSelectsItsText) {
     EXPECT_EQ(memory::selectionOf(control(4002)), std::make_pair(0, 8));
 }
 
-TEST_F(AnswerEditTest, SpreadingTriesTheTextInEveryAnswerNotYetRight) {
-    start(quizOf(QuizMode::List, 4));
+// F1 gives its text only to the answers it makes right: what was typed
+// anywhere else stays, and so does its verdict.
+TEST_F(AnswerEditTest, SpreadingFillsOnlyTheAnswersItMakesRightAndKeepsEveryOther) {
+    start(quizOf(QuizMode::List, 4, 1, RevealMode::Comment));
     answer(4001, "nimporte");
     answer(4002, "reponse2");
     answer(4004, "repons");
@@ -55,13 +57,46 @@ TEST_F(AnswerEditTest, SpreadingTriesTheTextInEveryAnswerNotYetRight) {
     ui::setFocus(control(4003));
     ui::setText(control(4003), "reponse4");
     ui::sendEvent(control(4003), ui::Event{ui::EventKind::KeyUp, ui::keyF1});
-    EXPECT_EQ(textOf(4001), "reponse4");
-    EXPECT_EQ(textOf(4002), "reponse2") << "a right answer is neither changed nor judged";
+    EXPECT_EQ(textOf(4001), "nimporte");
+    EXPECT_EQ(textOf(5001), feedback::faux) << "a wrong answer keeps its verdict";
+    EXPECT_EQ(textOf(4002), "reponse2");
+    EXPECT_EQ(textOf(5003), feedback::quasiment) << "the F1 field itself is judged";
     EXPECT_EQ(textOf(4004), "reponse4");
-    EXPECT_EQ(textOf(5001), feedback::quasiment);
-    EXPECT_EQ(textOf(5003), feedback::quasiment);
     EXPECT_EQ(textOf(5004), feedback::bravo);
+    EXPECT_TRUE(ui::isVisible(control(8004))) << "the solved question reveals its comment";
+    EXPECT_EQ(text(ui::findControl(header(), headerScoreId)), " 2 / 4");
     EXPECT_EQ(ui::focusedWindow(), control(4003));
+    ui::sendEvent(control(4003), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    EXPECT_EQ(readProgress(), "nimporte\r\nreponse2\r\nreponse4\r\nreponse4\r\n");
+}
+
+// Grading for F1 is the field's own: an accepted spelling counts, a near
+// miss does not, and a text right nowhere changes no other field.
+TEST_F(AnswerEditTest, SpreadingGradesEachFieldAgainstItsAcceptedTexts) {
+    QuizSource source = quizOf(QuizMode::Pictures, 3, 2);
+    source.questions[0].alternatives2 = {"la clef"};
+    source.questions[2].answer1 = "la cl\xE9";
+    source.questions[2].alternatives1 = {"la clef"};
+    start(source);
+    answer(4002, "la cle");
+    answer(4005, "la cl");
+    ui::setFocus(control(4003));
+    ui::setText(control(4003), "LA CLEF");
+    ui::sendEvent(control(4003), ui::Event{ui::EventKind::KeyUp, ui::keyF1});
+    EXPECT_EQ(textOf(4002), "LA CLEF");
+    EXPECT_EQ(textOf(5002), feedback::bravo);
+    EXPECT_EQ(textOf(4005), "LA CLEF");
+    EXPECT_EQ(textOf(5005), feedback::bravo);
+    for (int edit : {4001, 4004, 4006})
+        EXPECT_EQ(textOf(edit), "") << edit;
+    EXPECT_EQ(textOf(5003), feedback::faux);
+
+    ui::setText(control(4003), "reponse");
+    ui::sendEvent(control(4003), ui::Event{ui::EventKind::KeyUp, ui::keyF1});
+    for (int edit : {4001, 4004, 4006})
+        EXPECT_EQ(textOf(edit), "") << "a near miss is no reason to write over " << edit;
+    EXPECT_EQ(textOf(5001), "?");
+    EXPECT_EQ(textOf(5003), feedback::quasiment);
 }
 
 TEST_F(AnswerEditTest, F2SavesAtOnce) {

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# F1 in a real window, on Linux or, with a Windows player, under Wine: near
+# answers typed in three fields stay as typed when F1 is pressed in a fourth;
+# only the field its text makes right takes it. Closing saves what is shown.
+# Usage: spread.sh TOOL PLAYER [PREFIX win32|win64] (under with-xvfb; PREFIX
+#        and the architecture for a Windows player). SHOT_DIR=folder keeps
+#        the screenshots.
+set -euo pipefail
+tool=$1
+player=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+shots=${SHOT_DIR:-$work}
+
+name=villes
+run=()
+case $player in
+*.exe)
+    . "$here/wine_setup.sh"
+    gui_cleanup=wine_cleanup
+    name=villes.exe
+    run=(wine)
+    ;;
+esac
+{
+    echo 'title = "Villes"'
+    for city in Paris Lyon Nantes Lille Brest; do
+        printf '[[question]]\ntext = "Ville ?"\nanswer1 = "%s"\n' "$city"
+    done
+} >"$work/villes.toml"
+"$tool" pack "$work/villes.toml" -o "$work/$name" --player "$player" >/dev/null
+# The first answer comes back right: its green label shows where the
+# fields are.
+printf 'Paris\r\n' >"$work/villes.txt"
+[ ${#run[@]} -eq 0 ] || wine_setup "$3" "$4"
+
+start_player "${run[@]}" "$work/$name"
+wait_for_main "Villes"
+sleep 1
+
+success="rgb(0,255,0)"
+shoot() { import -window root "$shots/$1.png"; }
+green() {
+    convert "$shots/$1.png" -fill black +opaque "$success" -fill white -opaque "$success" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+shoot restored
+first=$(green restored)
+[ "$first" -gt 1000 ] || fail "the restored \"Paris\" was not judged BRAVO"
+# The result label is 180 pixels right of its edit; the next row 25 below.
+box=$(convert "$shots/restored.png" -fill black +opaque "$success" -format "%@" info:)
+[[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no green label found"
+xdotool mousemove $((BASH_REMATCH[3] - 180 + 60)) $((BASH_REMATCH[4] + 25 + 8)) click 1
+sleep 0.3
+for typed in Lyo Nante Lill; do
+    xdotool type --delay 30 "$typed"
+    xdotool key Tab
+    sleep 0.3
+done
+xdotool type --delay 30 "Nantes"
+xdotool key F1
+sleep 0.5
+shoot spread
+both=$(green spread)
+echo "green before F1: $first, after: $both"
+[ "$both" -gt $((first * 18 / 10)) ] || fail "F1 did not make the third answer right"
+
+close_and_wait || fail "the player ended with an error"
+expected=$(printf 'Paris\r\nLyo\r\nNantes\r\nLill\r\nNantes\r\n')
+[ "$(cat "$work/villes.txt")" = "$expected" ] ||
+    fail "the saved answers: $(od -c "$work/villes.txt")"
+echo "every typed answer kept; the one F1 made right saved"
