@@ -317,6 +317,8 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
     for (uint8_t& byte : a1Swapped)
         byte = static_cast<uint8_t>(byte << 4 | byte >> 4);
     writeBytes(directory / "media/c1.mp3", std::string("ID3clip"));
+    const std::string aviClip("RIFF\x24\0\0\0AVI LIST", 16);
+    writeBytes(directory / "media/c1.avi", aviClip);
     const struct {
         const char* name;
         std::string body;
@@ -373,15 +375,15 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
         {"video, word counts",
          "mode = \"video\"\nanswers = 2\nreveal = \"word-count\"\n[[question]]\nanswer1 = "
          "\"Paris\"\n"
-         "answer2 = \"France\"\nclip = \"media/c1.mp3\"\n[[question]]\nanswer1 = \"Rome\"\n"
+         "answer2 = \"France\"\nclip = \"media/c1.avi\"\n[[question]]\nanswer1 = \"Rome\"\n"
          "answer2 = \"Italie\"\nclip = \"" +
-             (directory / "media/c1.mp3").string() + "\"\n",
+             (directory / "media/c1.avi").string() + "\"\n",
          3,
          5,
          2,
          {"", ""},
-         {{"IMG", 401, test_support::bytesOf("ID3clip")},
-          {"IMG", 402, test_support::bytesOf("ID3clip")}}},
+         {{"IMG", 401, test_support::bytesOf(aviClip)},
+          {"IMG", 402, test_support::bytesOf(aviClip)}}},
     };
     for (const auto& c : cases) {
         for (const char* options : {"--keep-pictures", "--plain --keep-pictures"}) {
@@ -794,6 +796,42 @@ TEST_F(ToolTest, CheckAndPackAgree) {
         else
             EXPECT_NE(checked.err.find("zorbe-tool check: "), std::string::npos) << checked.err;
     }
+}
+
+// A clip that is no clip is refused by check and pack with its file, line
+// and field, before anything is written; one the chosen player may not play
+// is warned about; inspect names each clip's format.
+TEST_F(ToolTest, AClipThatIsNoClipIsRefused) {
+    writeBytes(directory / "photo.jpg", smallPicture(".jpg"));
+    writeBytes(directory / "chant.ogg", std::string("OggS\0\x02", 6));
+    writeBytes(directory / "windows-player", std::string("MZ\x90\0"));
+    const std::string quiz = "mode = \"audio\"\n"
+                             "[[question]]\nanswer1 = \"Paris\"\nclip = \"quiz.toml\"\n"
+                             "[[question]]\nanswer1 = \"Rome\"\nclip = \"photo.jpg\"\n"
+                             "[[question]]\nanswer1 = \"Oslo\"\nclip = \"chant.ogg\"\n";
+    writeBytes(directory / "quiz.toml", quiz);
+    const ToolRun checked = run("check quiz.toml --player windows-player");
+    EXPECT_EQ(checked.exitCode, 1);
+    for (const char* finding :
+         {"quiz.toml:4: question[1].clip: is a text file, not a sound clip: an audio quiz takes "
+          "WAVE, MIDI, MP3 or Ogg files\n",
+          "quiz.toml:7: question[2].clip: is a JPEG picture, not a sound clip",
+          "warning: quiz.toml:10: question[3].clip: is Ogg, which the Windows player writes out "
+          "as a .MP3 file"})
+        EXPECT_NE(checked.err.find(finding), std::string::npos) << finding << "\n" << checked.err;
+
+    const ToolRun packed = pack(quiz);
+    EXPECT_EQ(packed.exitCode, 1);
+    EXPECT_NE(packed.err.find("question[2].clip: is a JPEG picture"), std::string::npos)
+        << packed.err;
+    EXPECT_FALSE(fs::exists(directory / "out"));
+
+    // The Linux player plays Ogg: it packs without a word.
+    const ToolRun ogg = pack("mode = \"audio\"\n[[question]]\nanswer1 = \"Oslo\"\nclip = "
+                             "\"chant.ogg\"\n");
+    ASSERT_EQ(ogg.exitCode, 0) << ogg.err;
+    EXPECT_EQ(ogg.err, "");
+    EXPECT_EQ(runJson("inspect out")["media"][0]["format"], "Ogg");
 }
 
 // results runs the packed player's own shell on each progress file: what it
