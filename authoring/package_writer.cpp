@@ -18,8 +18,6 @@ constexpr int maxTextLength = textCapacity - 1;
 constexpr int maxLinkLength = linkTextCapacity - 1;
 constexpr int maxFooterLength = footerTextCapacity - 1;
 
-constexpr const char* noSecondAnswer = "-";
-
 constexpr const char* lineEnd = "\r\n";
 
 // The alternatives of a field are told apart by the byte that ends every

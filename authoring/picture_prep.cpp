@@ -578,8 +578,7 @@ bool encodePng(const Raster& image, std::vector<uint8_t>& bytes) {
 // --- Reading.
 
 bool isPicture(FileKind kind) {
-    return kind == FileKind::Jpeg || kind == FileKind::Png || kind == FileKind::Gif ||
-           kind == FileKind::Bmp;
+    return fileKindFamily(kind) == FileFamily::Picture;
 }
 
 // Decodes any picture: JPEG files through the JPEG reader (see decodeJpeg),

@@ -135,6 +135,10 @@ bool revealHasCommentLine(RevealMode mode) {
     return mode > RevealMode::Picture;
 }
 
+bool lacksSecondAnswer(const QuestionEntry& entry) {
+    return std::strcmp(entry.answer2, noSecondAnswer) == 0;
+}
+
 int answerCount(const QuizState& state) {
     return state.answersPerQuestion == 2 ? 2 : 1;
 }

@@ -56,7 +56,7 @@ bool revealHasCommentLine(RevealMode mode);
 
 struct QuestionEntry {
     char answer1[textCapacity] = {};
-    char answer2[textCapacity] = {}; // "-" marks a question without a second answer
+    char answer2[textCapacity] = {}; // noSecondAnswer for a question without one
     char questionText[textCapacity] = {};
     char comment[textCapacity] = {};
     int32_t solved = 0;
@@ -117,6 +117,12 @@ struct QuizState {
     // from the optional alternatives package; empty when the quiz has none.
     std::vector<std::vector<std::string>> alternatives;
 };
+
+// The second answer of a question that has none, in a quiz of two answers.
+// The question pane puts it in that question's second field, out of sight,
+// where it is judged right.
+constexpr const char* noSecondAnswer = "-";
+bool lacksSecondAnswer(const QuestionEntry& entry);
 
 // The look of the header's title, as every quiz starts with it.
 ui::LogicalFont titleFontRecord();

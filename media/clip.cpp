@@ -23,6 +23,7 @@ struct SniffRow {
     uint8_t values[2];
     int valueCount;
     const char* extension;
+    FileKind named; // the kind of file the extension stands for
 };
 constexpr int noFurtherByte = -1;
 constexpr int riffForm = static_cast<int>(signature::riffFormOffset);
@@ -40,19 +41,19 @@ constexpr uint8_t asfByte = firstByte(signature::asf);
 constexpr uint8_t mpegByte = firstByte(signature::mpegProgramStream);
 // clang-format off
 constexpr SniffRow sniffTable[] = {
-    {riffByte,      riffForm,      {aviByte},           1, "AVI"},
-    {riffByte,      riffForm,      {waveByte},          1, "WAV"},
-    {riffByte,      noFurtherByte, {},                  0, "MP3"},
-    {midiByte,      noFurtherByte, {},                  0, "MID"},
-    {asfByte,       noFurtherByte, {},                  0, "WMV"},
-    {mpegByte,      riffForm,      {aviByte, waveByte}, 2, "AVI"},
-    {mpegByte,      noFurtherByte, {},                  0, "MPG"},
-    {mpegAudioSync, 1,             {0x00},              1, "MPG"},
-    {mpegAudioSync, noFurtherByte, {},                  0, "MP3"},
+    {riffByte,      riffForm,      {aviByte},           1, "AVI", FileKind::Avi},
+    {riffByte,      riffForm,      {waveByte},          1, "WAV", FileKind::Wave},
+    {riffByte,      noFurtherByte, {},                  0, "MP3", FileKind::Mp3},
+    {midiByte,      noFurtherByte, {},                  0, "MID", FileKind::Midi},
+    {asfByte,       noFurtherByte, {},                  0, "WMV", FileKind::Asf},
+    {mpegByte,      riffForm,      {aviByte, waveByte}, 2, "AVI", FileKind::Avi},
+    {mpegByte,      noFurtherByte, {},                  0, "MPG", FileKind::Mpeg},
+    {mpegAudioSync, 1,             {0x00},              1, "MPG", FileKind::Mpeg},
+    {mpegAudioSync, noFurtherByte, {},                  0, "MP3", FileKind::Mp3},
 };
 // clang-format on
 // Anything else, ID3-tagged MPEG audio ('I') included.
-constexpr const char* otherExtension = "MP3";
+constexpr SniffRow otherRow = {0, noFurtherByte, {}, 0, "MP3", FileKind::Mp3};
 
 constexpr const char* clipsCannotPlayMessage =
     "Les extraits de ce quiz ne peuvent pas \xEAtre lus sur cet ordinateur.";
@@ -105,14 +106,30 @@ bool rowMatches(const SniffRow& row, const uint8_t* data, size_t size) {
     return false;
 }
 
+const SniffRow& sniffedRow(const uint8_t* data, size_t size) {
+    for (const SniffRow& row : sniffTable) {
+        if (rowMatches(row, data, size))
+            return row;
+    }
+    return otherRow;
+}
+
 } // namespace
 
 const char* clipExtension(const uint8_t* data, size_t size) {
+    return sniffedRow(data, size).extension;
+}
+
+FileKind clipNamedKind(const uint8_t* data, size_t size) {
+    return sniffedRow(data, size).named;
+}
+
+bool clipNameFor(FileKind kind) {
     for (const SniffRow& row : sniffTable) {
-        if (rowMatches(row, data, size))
-            return row.extension;
+        if (row.named == kind)
+            return true;
     }
-    return otherExtension;
+    return false;
 }
 
 void mediaStartup(const QuizState& quiz) {

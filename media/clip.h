@@ -9,6 +9,7 @@
 
 #include "content/quiz_state.h"
 #include "platform/clip_player.h"
+#include "platform/file_signatures.h"
 #include "resources/identifiers.h"
 
 #include <cstddef>
@@ -37,6 +38,12 @@ struct ClipSlot {
 // The extension of a clip file, from the clip's first bytes; bytes past the
 // end of a short clip match nothing.
 const char* clipExtension(const uint8_t* data, size_t size);
+// The kind of file that extension stands for. The platform's media player
+// picks its decoder by the extension: a clip of another kind may not play.
+FileKind clipNamedKind(const uint8_t* data, size_t size);
+// Whether the kind has an extension of its own among those of the clip
+// files.
+bool clipNameFor(FileKind kind);
 
 // Loads the media host in the audio and video modes; nothing otherwise.
 // Starts the clip table and the last clip file afresh.

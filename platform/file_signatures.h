@@ -1,5 +1,6 @@
 // What kind of file some bytes are, told from their first bytes: the
-// pictures and clips a quiz carries.
+// pictures and clips a quiz carries, and the files an author may give in
+// their place.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,23 @@ enum class FileKind {
     Midi,
     Asf,
     Mpeg,
+    Mp3,
+    Ogg,
+    Mp4,      // and QuickTime, its elder
+    Matroska, // and WebM, a Matroska file by another name
+    Pdf,
+    Zip, // and the office documents stored as ZIP files
+    Text,
+};
+constexpr FileKind lastFileKind = FileKind::Text;
+
+// What a file of a kind holds.
+enum class FileFamily {
+    Unknown,
+    Picture,
+    Sound,
+    Video,
+    Other, // no medium: a document, an archive, a text
 };
 
 // The signatures, for rules that look at fewer bytes than a whole one.
@@ -37,10 +55,28 @@ inline constexpr std::string_view asf =
     "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C"sv;
 inline constexpr std::string_view mpegProgramStream = "\x00\x00\x01\xBA"sv;
 inline constexpr std::string_view mpegVideoSequence = "\x00\x00\x01\xB3"sv;
+// MPEG audio behind the tag that carries its title; untagged MPEG audio
+// starts with a frame header, told by its bits (isMpegAudioFrame).
+inline constexpr std::string_view id3 = "ID3"sv;
+inline constexpr std::string_view ogg = "OggS"sv;
+// MP4 and QuickTime files are boxes, each a 4-byte size and a 4-byte type:
+// the first box's type is at boxTypeOffset.
+inline constexpr size_t boxTypeOffset = 4;
+inline constexpr std::string_view mp4FileType = "ftyp"sv;
+inline constexpr std::string_view quickTimeMovie = "moov"sv;
+inline constexpr std::string_view quickTimeData = "mdat"sv;
+inline constexpr std::string_view quickTimeWide = "wide"sv;
+inline constexpr std::string_view quickTimeFree = "free"sv;
+inline constexpr std::string_view matroska = "\x1A\x45\xDF\xA3"sv;
+inline constexpr std::string_view pdf = "%PDF-"sv;
+inline constexpr std::string_view zip = "PK\x03\x04"sv;
 } // namespace signature
 
 // The kind's usual name ("JPEG", "WAVE"...), "unknown" for Unknown.
 const char* fileKindText(FileKind kind);
+FileFamily fileKindFamily(FileKind kind);
 
-// The kind whose signature the bytes start with, Unknown when none.
+// The kind whose signature the bytes start with; failing that, MPEG audio
+// for a frame header, or text for bytes that are all printable; Unknown
+// when none.
 FileKind guessFileKind(const uint8_t* data, size_t size);

@@ -221,10 +221,10 @@ void addTwoAnswers(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, con
                        resultLabelStyle, left + width - twoAnswerResultWidth, top,
                        twoAnswerResultWidth, answerLineHeight);
         ui::setFont(result, ui::stockGuiFont(), true);
-        // A question without a second answer: that edit holds "-", is
+        // A question without a second answer: that edit holds the mark, is
         // judged right, and is out of sight.
-        if (k == 2 && block.entry != nullptr && std::strcmp(block.entry->answer2, "-") == 0) {
-            ui::setText(edit, "-");
+        if (k == 2 && block.entry != nullptr && lacksSecondAnswer(*block.entry)) {
+            ui::setText(edit, noSecondAnswer);
             ui::showWindow(edit, false);
             ui::showWindow(result, false);
         }

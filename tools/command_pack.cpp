@@ -3,6 +3,7 @@
 #include "authoring/quiz_toml.h"
 #include "tools/tool.h"
 
+#include "authoring/clip_checks.h"
 #include "authoring/package_writer.h"
 #include "authoring/pe_resources.h"
 #include "authoring/picture_prep.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <set>
@@ -130,11 +132,28 @@ void forEachInParallel(size_t count, const std::function<void(size_t)>& work) {
         thread.join();
 }
 
+// Windows programs start with "MZ".
+bool isWindowsProgram(const unsigned char* bytes, size_t size) {
+    return size >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
+}
+
+// The system of the player at path. One that cannot be read is taken for
+// this system's own, as the default player beside this tool is: check and
+// preview may name none, and pack tells of it when it copies it.
+PlayerSystem playerSystemOf(const std::string& path) {
+    unsigned char start[2] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(start), sizeof start))
+        return programNamesCarryExtensions() ? PlayerSystem::Windows : PlayerSystem::Linux;
+    return isWindowsProgram(start, sizeof start) ? PlayerSystem::Windows : PlayerSystem::Linux;
+}
+
 // Reads every media file; pictures are prepared for the size the player
-// shows them at (or, kept as they are, checked to decode), on every core.
-// Findings go to report; jobs holds what was read, in the quiz's order.
+// shows them at (or, kept as they are, checked to decode), on every core,
+// and clips are checked to be clips the player plays. Findings go to
+// report; jobs holds what was read, in the quiz's order.
 void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::path& base,
-               const QuizSource& source, bool keepPictures, QuizReport& report,
+               const QuizSource& source, bool keepPictures, PlayerSystem player, QuizReport& report,
                std::vector<MediaJob>& jobs) {
     for (const QuizMediaFile& file : media) {
         std::filesystem::path path = std::filesystem::path(file.path);
@@ -162,6 +181,16 @@ void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::p
             continue;
         }
         job.picture = file.field.find("picture") != std::string::npos;
+        if (!job.picture && isClipMode(source.quizMode)) {
+            std::vector<SourceFinding> errors;
+            std::vector<SourceFinding> warnings;
+            checkClip(file.field, job.bytes.data(), job.bytes.size(), source.quizMode, player,
+                      errors, warnings);
+            for (const SourceFinding& finding : errors)
+                report.error(file.line, finding.field, finding.reason);
+            for (const SourceFinding& finding : warnings)
+                report.warning(file.line, finding.field, finding.reason);
+        }
         jobs.push_back(std::move(job));
     }
     const BackgroundColour background{source.backgroundRed, source.backgroundGreen,
@@ -438,7 +467,7 @@ bool checkQuiz(const char* command, const PackRequest& request, const char* afte
     report.quizPath = request.quizPath;
     if (readQuizSource(request.quizPath, report, quiz.source, quiz.media)) {
         readMedia(quiz.media, std::filesystem::path(request.quizPath).parent_path(), quiz.source,
-                  request.keepPictures, report, quiz.mediaJobs);
+                  request.keepPictures, playerSystemOf(request.playerPath), report, quiz.mediaJobs);
         std::vector<SourceFinding> errors;
         std::vector<SourceFinding> warnings;
         checkQuizSource(quiz.source, errors, warnings);
@@ -472,7 +501,7 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     std::vector<unsigned char> player;
     if (!readWholeFile(request.playerPath, player))
         return false;
-    const bool windowsPlayer = player.size() >= 2 && player[0] == 'M' && player[1] == 'Z';
+    const bool windowsPlayer = isWindowsProgram(player.data(), player.size());
     if (const char* refusal =
             outputRefusal(request.outPath, request.quizPath, quiz.media,
                           std::filesystem::path(request.quizPath).parent_path(), windowsPlayer)) {

@@ -4,6 +4,7 @@
 // code a pupil's player runs.
 #include "tools/tool.h"
 
+#include "answers/text_match.h"
 #include "content/content_loader.h"
 #include "content/progress.h"
 #include "platform/codepage.h"
@@ -21,17 +22,23 @@
 namespace {
 
 constexpr const char* resultsUsage =
-    "usage: zorbe-tool results PLAYER PROGRESS.txt... [--csv]\n"
+    "usage: zorbe-tool results PLAYER PROGRESS.txt... [--csv | --excel] [--answers]\n"
     "\n"
     "Grades progress files saved by pupils as PLAYER would when started with\n"
     "each: its quiz, its reading of the file, its judge. For each file: the\n"
-    "score, the code of that score and the feedback of every answer. A file of\n"
-    "fewer lines than the quiz has answers may belong to another quiz (its\n"
-    "missing lines count as empty); lines beyond the quiz's are named, not\n"
-    "graded.\n"
+    "score, the code of that score and the feedback of every answer, with what\n"
+    "was typed. A file of fewer lines than the quiz has answers may belong to\n"
+    "another quiz (its missing lines count as empty); lines beyond the quiz's\n"
+    "are named, not graded. The second answer of a question that has none is\n"
+    "no verdict: \"no second answer\", or an empty cell.\n"
     "\n"
-    "  --csv  one line a file, for a spreadsheet: file, score, questions, code,\n"
-    "         then one feedback an answer (RFC 4180, UTF-8, a header line first)\n";
+    "  --csv      one line a file, for a program: file, score, questions, code,\n"
+    "             then one feedback an answer, each column headed by question\n"
+    "             and answer number and the column label or the question's text\n"
+    "             (RFC 4180, UTF-8, a header line first)\n"
+    "  --excel    the same for a spreadsheet set to French: separated by ';',\n"
+    "             UTF-8 with a byte-order mark, and no cell read as a formula\n"
+    "  --answers  with --csv or --excel: the typed answer after each feedback\n";
 
 // The program name the player runs under while grading: its progress file
 // is this name's.
@@ -40,7 +47,9 @@ constexpr const char* gradingProgram = "Quiz";
 // One answer field as the player showed it.
 struct FieldResult {
     int question = 0;
-    int answer = 0; // 1 or 2
+    int answer = 0;      // 1 or 2
+    std::string heading; // the CSV column's name, "1.2 Pays"
+    bool absent = false; // the hidden second answer of a question without one
     std::string typed;
     std::string feedback;
 };
@@ -82,6 +91,30 @@ std::string textOf(ui::WindowHandle window) {
     return text;
 }
 
+// The field's number as a teacher reads it, then what names it on the
+// page: its column's label with two answers a question, the question's
+// text in a list.
+std::string headingOf(const QuizState& quiz, const AnswerField& field) {
+    std::string heading = std::to_string(field.question);
+    char name[textCapacity] = {};
+    if (answerCount(quiz) == 2) {
+        heading += "." + std::to_string(field.answer);
+        copyText(field.answer == 1 ? quiz.columnLabel1 : quiz.columnLabel2, name, textCapacity);
+    } else if (quiz.quizMode == QuizMode::List) {
+        if (const QuestionEntry* entry = questionAt(quiz, field.question - 1))
+            copyText(entry->questionText, name, textCapacity);
+    }
+    trimSpaces(name);
+    return name[0] == '\0' ? heading : heading + " " + codepage::toUtf8(name);
+}
+
+bool isAbsentAnswer(const QuizState& quiz, const AnswerField& field) {
+    if (answerCount(quiz) != 2 || field.answer != 2)
+        return false;
+    const QuestionEntry* entry = questionAt(quiz, field.question - 1);
+    return entry != nullptr && lacksSecondAnswer(*entry);
+}
+
 // Starts the player on the in-memory backend in folder, where the file has
 // been put as its progress file, and reads what it shows.
 bool gradeInFolder(const PlayerContents& contents, FileResult& result) {
@@ -111,7 +144,8 @@ bool gradeInFolder(const PlayerContents& contents, FileResult& result) {
             const AnswerField field =
                 answerFieldOf(result.answersPerQuestion, answerEditOfField(i));
             result.fields.push_back(
-                {field.question, field.answer, codepage::toUtf8(textOf(edit)),
+                {field.question, field.answer, headingOf(quiz, field), isAbsentAnswer(quiz, field),
+                 codepage::toUtf8(textOf(edit)),
                  codepage::toUtf8(textOf(
                      ui::findControl(quiz.questionPane, resultLabelId(answerEditOfField(i)))))});
         }
@@ -196,6 +230,10 @@ void printText(const FileResult& result) {
         std::printf("  question %d", field.question);
         if (result.answersPerQuestion == 2)
             std::printf(", answer %d", field.answer);
+        if (field.absent) {
+            std::printf(": no second answer\n");
+            continue;
+        }
         std::printf(": %s", field.feedback.c_str());
         if (!field.typed.empty())
             std::printf(" (\"%s\")", field.typed.c_str());
@@ -203,13 +241,30 @@ void printText(const FileResult& result) {
     }
 }
 
-// A CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote
-// or a line break, its quotes doubled.
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
+// How a CSV is written: for a program (RFC 4180, commas) or for a
+// spreadsheet set to French, which reads ';' as the separator, takes UTF-8
+// only after a byte-order mark, and runs a cell starting like a formula.
+struct CsvStyle {
+    char separator = ',';
+    bool spreadsheet = false;
+    bool answers = false; // the typed text after each feedback
+};
+
+constexpr const char* utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// A CSV field: quoted when it holds the separator, a quote or a line
+// break, its quotes doubled. For a spreadsheet, a text a pupil typed as
+// "=..." is shown as typed rather than run: a leading apostrophe keeps it
+// text.
+std::string csvField(const std::string& text, const CsvStyle& style) {
+    std::string field = text;
+    if (style.spreadsheet && !field.empty() && std::strchr("=+-@\t\r", field[0]) != nullptr)
+        field.insert(0, "'");
+    const char specials[] = {style.separator, '"', '\r', '\n', '\0'};
+    if (field.find_first_of(specials) == std::string::npos)
+        return field;
     std::string quoted = "\"";
-    for (char c : text) {
+    for (char c : field) {
         if (c == '"')
             quoted += '"';
         quoted += c;
@@ -217,29 +272,38 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
-void printCsvLine(const std::vector<std::string>& fields) {
+void printCsvLine(const std::vector<std::string>& fields, const CsvStyle& style) {
     std::string line;
-    for (size_t i = 0; i < fields.size(); ++i)
-        line += (i ? "," : "") + csvField(fields[i]);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += style.separator;
+        line += csvField(fields[i], style);
+    }
     std::printf("%s\r\n", line.c_str());
 }
 
-void printCsvHeader(const FileResult& first) {
+void printCsvHeader(const FileResult& first, const CsvStyle& style) {
     std::vector<std::string> header = {"file", "score", "questions", "code"};
-    for (const FieldResult& field : first.fields)
-        header.push_back(first.answersPerQuestion == 2
-                             ? std::to_string(field.question) + "." + std::to_string(field.answer)
-                             : std::to_string(field.question));
-    printCsvLine(header);
+    for (const FieldResult& field : first.fields) {
+        header.push_back(field.heading);
+        if (style.answers)
+            header.push_back(field.heading + " (typed)");
+    }
+    if (style.spreadsheet)
+        std::fputs(utf8ByteOrderMark, stdout);
+    printCsvLine(header, style);
 }
 
-void printCsv(const FileResult& result) {
+void printCsv(const FileResult& result, const CsvStyle& style) {
     std::vector<std::string> line = {result.path, std::to_string(result.score),
                                      std::to_string(result.questions),
                                      blank(result.code) ? "" : codepage::toUtf8(result.code)};
-    for (const FieldResult& field : result.fields)
-        line.push_back(field.feedback);
-    printCsvLine(line);
+    for (const FieldResult& field : result.fields) {
+        line.push_back(field.absent ? "" : field.feedback);
+        if (style.answers)
+            line.push_back(field.absent ? "" : field.typed);
+    }
+    printCsvLine(line, style);
     const std::string note = lineNote(result);
     if (!note.empty())
         std::fprintf(stderr, "zorbe-tool results: %s: %s\n", result.path.c_str(), note.c_str());
@@ -253,10 +317,17 @@ int commandResults(int argc, char** argv) {
         return 0;
     }
     bool csv = false;
+    CsvStyle style;
     std::vector<std::string> paths;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--csv") == 0) {
             csv = true;
+        } else if (std::strcmp(argv[i], "--excel") == 0) {
+            csv = true;
+            style.separator = ';';
+            style.spreadsheet = true;
+        } else if (std::strcmp(argv[i], "--answers") == 0) {
+            style.answers = true;
         } else if (argv[i][0] == '-') {
             std::fprintf(stderr, "zorbe-tool results: unexpected argument '%s'\n\n%s", argv[i],
                          resultsUsage);
@@ -264,6 +335,13 @@ int commandResults(int argc, char** argv) {
         } else {
             paths.push_back(argv[i]);
         }
+    }
+    if (style.answers && !csv) {
+        std::fprintf(stderr,
+                     "zorbe-tool results: --answers goes with --csv or --excel (the text output "
+                     "shows the typed answers already)\n\n%s",
+                     resultsUsage);
+        return 2;
     }
     if (paths.size() < 2) {
         std::fprintf(stderr, "zorbe-tool results: a player and progress files are required\n\n%s",
@@ -286,10 +364,10 @@ int commandResults(int argc, char** argv) {
             continue;
         }
         if (!headerWritten) {
-            printCsvHeader(result);
+            printCsvHeader(result, style);
             headerWritten = true;
         }
-        printCsv(result);
+        printCsv(result, style);
     }
     return status;
 }

@@ -1,5 +1,6 @@
 // Quizzes that can be stored but would not work in the player: refused or
 // warned about by the packer, each with its field.
+#include "authoring/clip_checks.h"
 #include "authoring/quiz_checks.h"
 
 #include "content_test_support.h"
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -94,6 +96,99 @@ TEST(CheckQuizPlays, RefusesWhatCannotBePlayedAndWarnsOfWhatPupilsWouldMiss) {
         EXPECT_EQ(fieldsOf(warnings), c.warnings) << c.name;
         for (const SourceFinding& finding : warnings)
             EXPECT_FALSE(finding.reason.empty()) << c.name;
+    }
+}
+
+// A clip is refused unless it is a clip of its quiz's kind, and warned
+// about where the chosen player may not play it. A few header bytes stand
+// for each file: the checks read no further.
+TEST(CheckClip, TakesTheQuizsKindOfClipAndWarnsOfWhatThePlayerMayNotPlay) {
+    using namespace std::string_view_literals;
+    constexpr QuizMode audio = QuizMode::Audio;
+    constexpr QuizMode video = QuizMode::Video;
+    constexpr PlayerSystem onLinux = PlayerSystem::Linux;
+    constexpr PlayerSystem onWindows = PlayerSystem::Windows;
+    const struct {
+        const char* name;
+        std::string_view bytes;
+        QuizMode mode;
+        PlayerSystem player;
+        std::string error;   // what the refusal says, or empty
+        std::string warning; // what the warning says, or empty
+    } cases[] = {
+        {"WAVE", "RIFF\x24\x10\0\0WAVEfmt "sv, audio, onWindows, "", ""},
+        {"MP3 with a tag", "ID3\x04\0\0"sv, audio, onWindows, "", ""},
+        {"MP3 without", "\xFF\xFB\x90\x64"sv, audio, onLinux, "", ""},
+        {"MIDI on Windows", "MThd\0\0\0\x06"sv, audio, onWindows, "", ""},
+        {"MIDI on Linux", "MThd\0\0\0\x06"sv, audio, onLinux, "",
+         "is MIDI, which the Linux player's media library does not play; convert it to WAVE, MP3 "
+         "or Ogg"},
+        {"Ogg on Linux", "OggS\0\x02"sv, audio, onLinux, "", ""},
+        {"Ogg on Windows", "OggS\0\x02"sv, audio, onWindows, "",
+         "is Ogg, which the Windows player writes out as a .MP3 file, and the system's media "
+         "player picks its decoder by that name: it may not play; convert it to WAVE, MIDI or "
+         "MP3"},
+        {"a quiz source", "title = \"Quiz\"\n[[question]]\n"sv, audio, onLinux,
+         "is a text file, not a sound clip: an audio quiz takes WAVE, MIDI, MP3 or Ogg files", ""},
+        {"a photo", "\xFF\xD8\xFF\xE0\0\x10JFIF"sv, audio, onWindows,
+         "is a JPEG picture, not a sound clip: an audio quiz takes WAVE, MIDI, MP3 or Ogg files",
+         ""},
+        {"a video in an audio quiz", "RIFF\x24\x10\0\0AVI LIST"sv, audio, onWindows,
+         "is a video clip (AVI), not a sound clip: an audio quiz takes WAVE, MIDI, MP3 or Ogg "
+         "files",
+         ""},
+        {"a sound in a video quiz", "RIFF\x24\x10\0\0WAVEfmt "sv, video, onWindows,
+         "is a sound clip (WAVE), not a video clip: a video quiz takes AVI, ASF, MPEG, MP4/MOV "
+         "or WebM/Matroska files",
+         ""},
+        {"a document", "%PDF-1.4\n"sv, video, onLinux,
+         "is a PDF file, not a video clip: a video quiz takes AVI, ASF, MPEG, MP4/MOV or "
+         "WebM/Matroska files",
+         ""},
+        {"AVI", "RIFF\x24\x10\0\0AVI LIST"sv, video, onWindows, "", ""},
+        {"ASF", "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C"sv, video,
+         onWindows, "", ""},
+        {"MPEG", "\0\0\x01\xBA\x44\0\x04\0\x04\x01"sv, video, onWindows, "", ""},
+        // The Windows player names it by its ninth byte, 'A' here.
+        {"MPEG named AVI", "\0\0\x01\xBA\x44\0\x04\0A\x01"sv, video, onWindows, "",
+         "is MPEG, which the Windows player writes out as a .AVI file, and the system's media "
+         "player picks its decoder by that name: it may not play; convert it to AVI, ASF or MPEG"},
+        {"MP4 on Linux",
+         "\0\0\0\x18"
+         "ftypisom"sv,
+         video, onLinux, "", ""},
+        {"MP4 on Windows",
+         "\0\0\0\x18"
+         "ftypisom"sv,
+         video, onWindows, "",
+         "is MP4/MOV, which the Windows player writes out as a .MPG file, and the system's media "
+         "player picks its decoder by that name: it may not play; convert it to AVI, ASF or MPEG"},
+        {"WebM on Windows", "\x1A\x45\xDF\xA3\x9F"sv, video, onWindows, "",
+         "is WebM/Matroska, which the Windows player writes out as a .MP3 file, and the system's "
+         "media player picks its decoder by that name: it may not play; convert it to AVI, ASF or "
+         "MPEG"},
+        {"unknown", "fLaC\0\0\0\x22"sv, audio, onLinux, "",
+         "is in a format not known here: an audio quiz takes WAVE, MIDI, MP3 or Ogg files; make "
+         "sure the player plays it"},
+    };
+    for (const auto& c : cases) {
+        std::vector<SourceFinding> errors;
+        std::vector<SourceFinding> warnings;
+        checkClip("question[2].clip", reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                  c.bytes.size(), c.mode, c.player, errors, warnings);
+        const auto reasons = [](const std::vector<SourceFinding>& findings) {
+            std::vector<std::string> texts;
+            for (const SourceFinding& finding : findings) {
+                EXPECT_EQ(finding.field, "question[2].clip");
+                texts.push_back(finding.reason);
+            }
+            return texts;
+        };
+        const auto expected = [](const std::string& text) {
+            return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text};
+        };
+        EXPECT_EQ(reasons(errors), expected(c.error)) << c.name;
+        EXPECT_EQ(reasons(warnings), expected(c.warning)) << c.name;
     }
 }
 

@@ -317,6 +317,8 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
     for (uint8_t& byte : a1Swapped)
         byte = static_cast<uint8_t>(byte << 4 | byte >> 4);
     writeBytes(directory / "media/c1.mp3", std::string("ID3clip"));
+    const std::string aviClip("RIFF\x24\0\0\0AVI LIST", 16);
+    writeBytes(directory / "media/c1.avi", aviClip);
     const struct {
         const char* name;
         std::string body;
@@ -373,15 +375,15 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
         {"video, word counts",
          "mode = \"video\"\nanswers = 2\nreveal = \"word-count\"\n[[question]]\nanswer1 = "
          "\"Paris\"\n"
-         "answer2 = \"France\"\nclip = \"media/c1.mp3\"\n[[question]]\nanswer1 = \"Rome\"\n"
+         "answer2 = \"France\"\nclip = \"media/c1.avi\"\n[[question]]\nanswer1 = \"Rome\"\n"
          "answer2 = \"Italie\"\nclip = \"" +
-             (directory / "media/c1.mp3").string() + "\"\n",
+             (directory / "media/c1.avi").string() + "\"\n",
          3,
          5,
          2,
          {"", ""},
-         {{"IMG", 401, test_support::bytesOf("ID3clip")},
-          {"IMG", 402, test_support::bytesOf("ID3clip")}}},
+         {{"IMG", 401, test_support::bytesOf(aviClip)},
+          {"IMG", 402, test_support::bytesOf(aviClip)}}},
     };
     for (const auto& c : cases) {
         for (const char* options : {"--keep-pictures", "--plain --keep-pictures"}) {
@@ -796,6 +798,42 @@ TEST_F(ToolTest, CheckAndPackAgree) {
     }
 }
 
+// A clip that is no clip is refused by check and pack with its file, line
+// and field, before anything is written; one the chosen player may not play
+// is warned about; inspect names each clip's format.
+TEST_F(ToolTest, AClipThatIsNoClipIsRefused) {
+    writeBytes(directory / "photo.jpg", smallPicture(".jpg"));
+    writeBytes(directory / "chant.ogg", std::string("OggS\0\x02", 6));
+    writeBytes(directory / "windows-player", std::string("MZ\x90\0"));
+    const std::string quiz = "mode = \"audio\"\n"
+                             "[[question]]\nanswer1 = \"Paris\"\nclip = \"quiz.toml\"\n"
+                             "[[question]]\nanswer1 = \"Rome\"\nclip = \"photo.jpg\"\n"
+                             "[[question]]\nanswer1 = \"Oslo\"\nclip = \"chant.ogg\"\n";
+    writeBytes(directory / "quiz.toml", quiz);
+    const ToolRun checked = run("check quiz.toml --player windows-player");
+    EXPECT_EQ(checked.exitCode, 1);
+    for (const char* finding :
+         {"quiz.toml:4: question[1].clip: is a text file, not a sound clip: an audio quiz takes "
+          "WAVE, MIDI, MP3 or Ogg files\n",
+          "quiz.toml:7: question[2].clip: is a JPEG picture, not a sound clip",
+          "warning: quiz.toml:10: question[3].clip: is Ogg, which the Windows player writes out "
+          "as a .MP3 file"})
+        EXPECT_NE(checked.err.find(finding), std::string::npos) << finding << "\n" << checked.err;
+
+    const ToolRun packed = pack(quiz);
+    EXPECT_EQ(packed.exitCode, 1);
+    EXPECT_NE(packed.err.find("question[2].clip: is a JPEG picture"), std::string::npos)
+        << packed.err;
+    EXPECT_FALSE(fs::exists(directory / "out"));
+
+    // The Linux player plays Ogg: it packs without a word.
+    const ToolRun ogg = pack("mode = \"audio\"\n[[question]]\nanswer1 = \"Oslo\"\nclip = "
+                             "\"chant.ogg\"\n");
+    ASSERT_EQ(ogg.exitCode, 0) << ogg.err;
+    EXPECT_EQ(ogg.err, "");
+    EXPECT_EQ(runJson("inspect out")["media"][0]["format"], "Ogg");
+}
+
 // results runs the packed player's own shell on each progress file: what it
 // prints is what the in-memory player showed when those answers were typed
 // and saved, and its CSV reads back with Python's csv module.
@@ -884,10 +922,13 @@ TEST_F(ToolTest, ResultsGradeAsThePlayerShowed) {
                                 codepage::toUtf8(shown[p].code) + "\"\n"),
                   std::string::npos)
             << text.out;
+        // The hidden "-" is judged right by the player, but it is no answer
+        // of the pupil's.
         for (int i = 1; i <= 6; ++i) {
-            const std::string line = "  question " + std::to_string((i + 1) / 2) + ", answer " +
-                                     std::to_string(2 - i % 2) + ": " +
-                                     shown[p].labels[static_cast<size_t>(i - 1)];
+            const std::string line =
+                "  question " + std::to_string((i + 1) / 2) + ", answer " +
+                std::to_string(2 - i % 2) + ": " +
+                (i == 4 ? "no second answer\n" : shown[p].labels[static_cast<size_t>(i - 1)]);
             EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
         }
     }
@@ -908,10 +949,83 @@ TEST_F(ToolTest, ResultsGradeAsThePlayerShowed) {
         Json expected = {"pupil" + std::to_string(p + 1) + ".txt",
                          shown[p].score.substr(1, shown[p].score.find(' ', 1) - 1), "3",
                          shown[p].code};
-        for (const std::string& label : shown[p].labels)
-            expected.push_back(label);
+        for (size_t i = 0; i < shown[p].labels.size(); ++i)
+            expected.push_back(i == 3 ? "" : shown[p].labels[i]);
         EXPECT_EQ(rows[p + 1], expected);
     }
+}
+
+// results as a teacher reads it: each column named by its question and
+// answer and by what the page shows there, no verdict for the second answer
+// a question does not have (the player fills it with a hidden "-" and
+// judges that right), the typed answers on request, and the CSV a
+// spreadsheet set to French opens in columns with its accents.
+TEST_F(ToolTest, ResultsReadAsATeacherReadsThem) {
+    writeBytes(directory / "p.png", smallPicture(".png"));
+    ASSERT_EQ(pack("mode = \"pictures\"\nanswers = 2\ncolumn1 = \"Ville\"\n"
+                   "column2 = \"Pays, r\xC3\xA9gion\"\ncodes = [\"UN\", \"DEUX\"]\n"
+                   "[[question]]\nanswer1 = \"Paris\"\nanswer2 = \"France\"\npicture = \"p.png\"\n"
+                   "[[question]]\nanswer1 = \"Lisbonne\"\nanswer2 = \"-\"\npicture = \"p.png\"\n")
+                  .exitCode,
+              0);
+    fs::rename(directory / "out", directory / "grid");
+    ASSERT_EQ(pack("codes = [\"UN\", \"DEUX\", \"TROIS\"]\n"
+                   "[[question]]\ntext = \"Quel fleuve traverse Paris ?\"\nanswer1 = \"Seine\"\n"
+                   "[[question]]\ntext = \"Capitale du Br\xC3\xA9sil ?\"\nanswer1 = \"Brasilia\"\n"
+                   "[[question]]\nanswer1 = \"\xC3\x89t\xC3\xA9\"\n")
+                  .exitCode,
+              0);
+    fs::rename(directory / "out", directory / "list");
+    // Progress files are Windows-1252 lines; an empty one is a pupil who
+    // typed nothing.
+    writeBytes(directory / "empty.txt", std::string());
+    writeBytes(directory / "pupil.txt", std::string("paris\r\nFrance\r\nLisbone\r\n-\r\n"));
+    writeBytes(directory / "eleve.txt", std::string("seine\r\n=SOMME(1;2)\r\n\xC9t\xE9\r\n"));
+
+    ToolRun text = run("results grid empty.txt pupil.txt");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("empty.txt: \" 0 / 2\", no code\n"), std::string::npos) << text.out;
+    const std::string noAnswer = "  question 2, answer 2: no second answer\n";
+    const size_t first = text.out.find(noAnswer);
+    ASSERT_NE(first, std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(noAnswer, first + 1), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("BRAVO (\"-\")"), std::string::npos) << text.out;
+
+    const struct {
+        const char* arguments;
+        std::string out;
+    } cases[] = {
+        {"results grid empty.txt pupil.txt --csv",
+         "file,score,questions,code,1.1 Ville,\"1.2 Pays, r\xC3\xA9gion\",2.1 Ville,"
+         "\"2.2 Pays, r\xC3\xA9gion\"\r\n"
+         "empty.txt,0,2,,?,?,?,\r\n"
+         "pupil.txt,1,2,UN,BRAVO,BRAVO,Quasiment,\r\n"},
+        {"results grid pupil.txt --excel --answers",
+         "\xEF\xBB\xBF"
+         "file;score;questions;code;1.1 Ville;1.1 Ville (typed);1.2 Pays, r\xC3\xA9gion;"
+         "1.2 Pays, r\xC3\xA9gion (typed);2.1 Ville;2.1 Ville (typed);2.2 Pays, r\xC3\xA9gion;"
+         "2.2 Pays, r\xC3\xA9gion (typed)\r\n"
+         "pupil.txt;1;2;UN;BRAVO;paris;BRAVO;France;Quasiment;Lisbone;;\r\n"},
+        // A typed text a spreadsheet would run as a formula stays text.
+        {"results list eleve.txt --excel --answers",
+         "\xEF\xBB\xBF"
+         "file;score;questions;code;1 Quel fleuve traverse Paris ?;1 Quel fleuve traverse Paris "
+         "? (typed);2 Capitale du Br\xC3\xA9sil ?;2 Capitale du Br\xC3\xA9sil ? (typed);3;"
+         "3 (typed)\r\n"
+         "eleve.txt;2;3;DEUX;BRAVO;seine;FAUX;\"'=SOMME(1;2)\";BRAVO;\xC3\x89t\xC3\xA9\r\n"},
+        {"results list eleve.txt --csv --answers",
+         "file,score,questions,code,1 Quel fleuve traverse Paris ?,1 Quel fleuve traverse Paris "
+         "? (typed),2 Capitale du Br\xC3\xA9sil ?,2 Capitale du Br\xC3\xA9sil ? (typed),3,"
+         "3 (typed)\r\n"
+         "eleve.txt,2,3,DEUX,BRAVO,seine,FAUX,=SOMME(1;2),BRAVO,\xC3\x89t\xC3\xA9\r\n"},
+    };
+    for (const auto& c : cases) {
+        ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << c.arguments << "\n" << result.err;
+        EXPECT_EQ(result.out, c.out) << c.arguments;
+    }
+    // The text output shows the typed answers already.
+    EXPECT_EQ(run("results list eleve.txt --answers").exitCode, 2);
 }
 
 // A quiz without alternatives stores what players stored before
