@@ -63,7 +63,6 @@ empty=$(mktemp)
 trap 'rm -f "$empty"' EXIT
 # Inside the namespace the mounts are private to it (unshare's default), so
 # the system's files are untouched for every other process.
-# shellcheck disable=SC2016
 unshare --mount -- bash -c '
     set -euo pipefail
     empty=$1 fltk_files=$2
