@@ -4,13 +4,44 @@ if(ZORBE_GUI)
     set(FLTK_SKIP_FORMS ON)
     set(FLTK_SKIP_FLUID ON)
     find_package(FLTK REQUIRED)
+    # A player sent to a pupil is one file: no desktop system installs FLTK,
+    # so its static library is linked in, and with it the C++ runtime (on
+    # zorbe below). What stays shared is on every desktop: the C library,
+    # the X client libraries FLTK draws with, and fontconfig. These are
+    # named one by one, as FLTK's own static target would also bring in
+    # cairo and the session manager's libraries, which it never calls. The
+    # sanitizer build keeps FLTK shared: its players need the sanitizer's
+    # runtime and go to no pupil.
+    if(ZORBE_SANITIZE)
+        set(zorbe_fltk_libraries ${FLTK_LIBRARIES})
+    else()
+        find_library(ZORBE_FLTK_STATIC libfltk.a REQUIRED)
+        find_package(X11 REQUIRED)
+        find_package(Fontconfig REQUIRED)
+        foreach(part Xft Xrender Xcursor Xfixes Xinerama Xext)
+            if(NOT X11_${part}_FOUND)
+                message(FATAL_ERROR "FLTK's static library needs lib${part} (its -dev package)")
+            endif()
+        endforeach()
+        set(zorbe_fltk_libraries
+            ${ZORBE_FLTK_STATIC} ${X11_Xft_LIB} ${X11_Xrender_LIB} ${X11_Xcursor_LIB}
+            ${X11_Xfixes_LIB} ${X11_Xinerama_LIB} ${X11_Xext_LIB} ${X11_X11_LIB}
+            Fontconfig::Fontconfig m)
+    endif()
     file(GLOB ZORBE_FLTK_SOURCES CONFIGURE_DEPENDS platform/fltk/*.cpp platform/heap/*.cpp)
     add_library(zorbe_fltk OBJECT ${ZORBE_FLTK_SOURCES})
     target_include_directories(zorbe_fltk SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
-    target_link_libraries(zorbe_fltk PUBLIC zorbe_platform ${FLTK_LIBRARIES} ${CMAKE_DL_LIBS})
+    target_link_libraries(zorbe_fltk PUBLIC zorbe_platform ${zorbe_fltk_libraries} ${CMAKE_DL_LIBS})
 
     add_executable(zorbe shell/entry/main.cpp)
     target_link_libraries(zorbe PRIVATE zorbe_core zorbe_fltk)
+    # The runtime's archive members bring code the player never calls, and
+    # with it calls into the newest glibc (std::random_device's arc4random,
+    # 2.36); dropping the unreached sections keeps the oldest system the
+    # player starts on as old as the unwinder allows.
+    if(NOT ZORBE_SANITIZE)
+        target_link_options(zorbe PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+    endif()
 
     # Measures the player's label fonts into the packer's width tables
     # (make font-widths); a test checks that the kept tables still match.

@@ -41,6 +41,15 @@ if(TARGET zorbe)
                  ${CMAKE_SOURCE_DIR}/authoring/font_widths_table.cpp)
 endif()
 
+# The player a pupil receives is one file: only the native build links FLTK
+# and the C++ runtime in (the sanitizer build's players need its runtime).
+# Skipped where no mount namespace may be made to hide the system's FLTK.
+if(TARGET demo AND NOT ZORBE_SANITIZE)
+    add_gui_test(gui.one_file_player 90 one_file_player.sh $<TARGET_FILE:zorbe>
+                 ${CMAKE_BINARY_DIR}/zorbe-demo "Drapeaux du monde")
+    set_tests_properties(gui.one_file_player PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
 # Clips played in real windows, from the clip demos.
 if(TARGET demo-clips)
     foreach(kind audio video)
