@@ -15,40 +15,27 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 shots=${SHOT_DIR:-$work}
 
-name=variantes
-run=()
-case $player in
-*.exe)
-    . "$here/wine_setup.sh"
-    gui_cleanup=wine_cleanup
-    name=variantes.exe
-    run=(wine)
-    ;;
-esac
 printf '%s\n' 'title = "Variantes"' '[[question]]' 'text = "Ouvrez la porte avec..."' \
     'answer1 = ["la clé", "la clef"]' '[[question]]' 'text = "Et le coffre avec..."' \
     'answer1 = ["les clés", "les clefs"]' >"$work/variantes.toml"
-"$tool" pack "$work/variantes.toml" -o "$work/$name" --player "$player" >/dev/null
+pack_quiz "$tool" "$work/variantes.toml" "$player" variantes
 # The progress file of both players is variantes.txt, in Windows-1252.
 printf 'la cl\xe9\r\n\r\n' >"$work/variantes.txt"
 [ ${#run[@]} -eq 0 ] || wine_setup "$3" "$4"
 
-start_player "${run[@]}" "$work/$name"
+start_player "${run[@]}" "$packed"
 wait_for_main "Variantes"
 sleep 1
 
 success="rgb(0,255,0)"
 shoot() { import -window root "$shots/$1.png"; }
-green() {
-    convert "$shots/$1.png" -fill black +opaque "$success" -fill white -opaque "$success" \
-        -format '%[fx:round(mean*w*h)]' info:
-}
+green() { colour_count "$shots/$1.png" "$success"; }
 shoot restored
 first=$(green restored)
 echo "green after start-up: $first"
 [ "$first" -gt 1000 ] || fail "the restored \"la clé\" was not judged BRAVO"
 # The result label is 180 pixels right of its edit; the next row 25 below.
-box=$(convert "$shots/restored.png" -fill black +opaque "$success" -format "%@" info:)
+box=$(colour_box "$shots/restored.png" "$success")
 [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no green label found"
 xdotool mousemove $((BASH_REMATCH[3] - 180 + 60)) $((BASH_REMATCH[4] + 25 + 8)) click 1
 sleep 0.3

@@ -117,3 +117,33 @@ wait_until() {
         sleep 0.1
     done
 }
+
+# pack_quiz TOOL TOML PLAYER NAME: packs TOML into $work/NAME with PLAYER.
+# A Windows player makes NAME.exe, run under Wine: the script then sources
+# wine_setup.sh and calls wine_setup before start_packed. Sets packed (the
+# file) and run (what starts it).
+pack_quiz() {
+    packed=$work/$4
+    run=()
+    case $3 in
+    *.exe)
+        . "$gui_here/wine_setup.sh"
+        gui_cleanup=wine_cleanup
+        packed=$work/$4.exe
+        run=(wine)
+        ;;
+    esac
+    "$1" pack "$2" -o "$packed" --player "$3" >/dev/null
+}
+
+# colour_count SHOT COLOUR: how many pixels of screenshot file SHOT are COLOUR.
+colour_count() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# colour_box SHOT COLOUR: the bounding box of COLOUR in SHOT, as
+# "WIDTHxHEIGHT+X+Y".
+colour_box() {
+    convert "$1" -fill black +opaque "$2" -format "%@" info:
+}

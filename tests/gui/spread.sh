@@ -12,43 +12,30 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 shots=${SHOT_DIR:-$work}
 
-name=villes
-run=()
-case $player in
-*.exe)
-    . "$here/wine_setup.sh"
-    gui_cleanup=wine_cleanup
-    name=villes.exe
-    run=(wine)
-    ;;
-esac
 {
     echo 'title = "Villes"'
     for city in Paris Lyon Nantes Lille Brest; do
         printf '[[question]]\ntext = "Ville ?"\nanswer1 = "%s"\n' "$city"
     done
 } >"$work/villes.toml"
-"$tool" pack "$work/villes.toml" -o "$work/$name" --player "$player" >/dev/null
+pack_quiz "$tool" "$work/villes.toml" "$player" villes
 # The first answer comes back right: its green label shows where the
 # fields are.
 printf 'Paris\r\n' >"$work/villes.txt"
 [ ${#run[@]} -eq 0 ] || wine_setup "$3" "$4"
 
-start_player "${run[@]}" "$work/$name"
+start_player "${run[@]}" "$packed"
 wait_for_main "Villes"
 sleep 1
 
 success="rgb(0,255,0)"
 shoot() { import -window root "$shots/$1.png"; }
-green() {
-    convert "$shots/$1.png" -fill black +opaque "$success" -fill white -opaque "$success" \
-        -format '%[fx:round(mean*w*h)]' info:
-}
+green() { colour_count "$shots/$1.png" "$success"; }
 shoot restored
 first=$(green restored)
 [ "$first" -gt 1000 ] || fail "the restored \"Paris\" was not judged BRAVO"
 # The result label is 180 pixels right of its edit; the next row 25 below.
-box=$(convert "$shots/restored.png" -fill black +opaque "$success" -format "%@" info:)
+box=$(colour_box "$shots/restored.png" "$success")
 [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no green label found"
 xdotool mousemove $((BASH_REMATCH[3] - 180 + 60)) $((BASH_REMATCH[4] + 25 + 8)) click 1
 sleep 0.3
