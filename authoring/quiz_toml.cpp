@@ -1,6 +1,7 @@
 // zorbe-tool pack's reader of quiz sources written in TOML.
 #include "authoring/quiz_toml.h"
 
+#include "authoring/suggest.h"
 #include "authoring/toml_escape.h"
 #include "platform/codepage.h"
 #include "resources/identifiers.h"
@@ -11,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string_view>
+#include <vector>
 
 // Parse failures come back as results, like every other failure here.
 #define TOML_EXCEPTIONS 0
@@ -135,15 +138,43 @@ void readNamed(const toml::table& table, const char* key, const NamedValue<Value
         }
     }
     std::string choices;
-    for (size_t i = 0; i < count; ++i)
+    std::vector<std::string> known;
+    for (size_t i = 0; i < count; ++i) {
         choices += std::string(i ? ", " : "") + "\"" + names[i].name + "\"";
-    report.error(lineOf(*node), key, "must be one of " + choices);
+        known.push_back(names[i].name);
+    }
+    const std::string meant = text ? closestName(text->get(), known) : std::string();
+    report.error(lineOf(*node), key,
+                 "must be one of " + choices +
+                     (meant.empty() ? "" : "; did you mean \"" + meant + "\"?"));
+}
+
+// Refuses the keys of table that are not among known. A key near one of the
+// known keys the table lacks is most likely that key misspelt: the message
+// names it, and its absence is not told as well.
+void refuseUnknownKeys(const toml::table& table, const char* const* known, size_t count,
+                       const std::string& prefix, QuizReport& report) {
+    std::vector<std::string> absent;
+    for (size_t i = 0; i < count; ++i) {
+        if (!table.contains(known[i]))
+            absent.push_back(known[i]);
+    }
+    for (auto&& [key, value] : table) {
+        if (isOneOf(key.str(), known, count))
+            continue;
+        const std::string meant = closestName(std::string(key.str()), absent);
+        report.error(lineOf(value), prefix + std::string(key.str()),
+                     meant.empty() ? "unknown key" : "unknown key: did you mean " + meant + "?");
+        if (!meant.empty())
+            report.misspelt.insert(prefix + meant);
+    }
 }
 
 void readBackground(const toml::table& table, QuizReport& report, QuizSource& source) {
     const toml::node* node = table.get("background");
     if (!node)
         return;
+    report.saw("background", lineOf(*node));
     const toml::array* array = node->as_array();
     uint8_t components[3] = {};
     bool valid = array && array->size() == 3;
@@ -163,14 +194,78 @@ void readBackground(const toml::table& table, QuizReport& report, QuizSource& so
     source.backgroundBlue = components[2];
 }
 
+// A score as a threshold's key: a whole number written without leading
+// zeros, so that no other spelling stands for the same score; 0 otherwise.
+int scoreOfKey(std::string_view key) {
+    if (key.empty() || key.size() > 4 || key[0] == '0')
+        return 0;
+    int score = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return 0;
+        score = score * 10 + (c - '0');
+    }
+    return score;
+}
+
+// Codes given as thresholds, { 1 = "BRONZE", 20 = "OR" }: each score takes
+// the code of the highest threshold at or below it, none below the first,
+// and is stored as the list of one code per score would be. A table with
+// an error stores nothing.
+void readCodeThresholds(const toml::table& thresholds, QuizReport& report, QuizSource& source) {
+    const int questions = static_cast<int>(source.questions.size());
+    // Without questions there is no score; the quiz is refused for that.
+    if (questions == 0)
+        return;
+    std::map<int, std::string> codes;
+    bool valid = true;
+    for (auto&& [key, value] : thresholds) {
+        const std::string field = "codes." + std::string(key.str());
+        const int score = scoreOfKey(key.str());
+        std::string code;
+        if (score < 1 || score > questions) {
+            report.error(lineOf(value), field,
+                         "is not a score of this quiz: thresholds are whole numbers from 1 to " +
+                             std::to_string(questions) +
+                             " (its number of questions), without leading zeros");
+            valid = false;
+            continue;
+        }
+        std::vector<SourceFinding> errors;
+        if (readText(value, field, report, code))
+            checkCode(code, field, errors);
+        else
+            valid = false;
+        for (const SourceFinding& finding : errors)
+            report.error(lineOf(value), finding.field, finding.reason);
+        valid = valid && errors.empty();
+        codes[score] = code;
+    }
+    if (!valid)
+        return;
+    std::string code;
+    for (int score = 1; score <= questions; ++score) {
+        auto threshold = codes.find(score);
+        if (threshold != codes.end())
+            code = threshold->second;
+        source.codes.push_back(code);
+    }
+}
+
 void readCodes(const toml::table& table, QuizReport& report, QuizSource& source) {
     const toml::node* node = table.get("codes");
     if (!node)
         return;
     report.saw("codes", lineOf(*node));
+    if (const toml::table* thresholds = node->as_table()) {
+        readCodeThresholds(*thresholds, report, source);
+        return;
+    }
     const toml::array* array = node->as_array();
     if (!array) {
-        report.error(lineOf(*node), "codes", "must be a list of texts");
+        report.error(lineOf(*node), "codes",
+                     "must be a list of texts, or a table of thresholds: codes = { 1 = "
+                     "\"BRONZE\", 20 = \"OR\" }");
         return;
     }
     for (size_t i = 0; i < array->size(); ++i) {
@@ -209,10 +304,7 @@ void readQuestions(const toml::table& table, QuizReport& report, QuizSource& sou
         const std::string prefix = "question[" + std::to_string(i + 1) + "].";
         const int number = static_cast<int>(i) + 1;
         report.saw(prefix.substr(0, prefix.size() - 1), lineOf(entry));
-        for (auto&& [key, value] : entry) {
-            if (!isOneOf(key.str(), questionKeys, std::size(questionKeys)))
-                report.error(lineOf(value), prefix + std::string(key.str()), "unknown key");
-        }
+        refuseUnknownKeys(entry, questionKeys, std::size(questionKeys), prefix, report);
         SourceQuestion question;
         if (const toml::node* answer = entry.get("answer1"))
             readAnswer(*answer, prefix + "answer1", report, question.answer1,
@@ -312,10 +404,7 @@ bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& sou
         return false;
     }
     const toml::table& table = parsed.table();
-    for (auto&& [key, value] : table) {
-        if (!isOneOf(key.str(), topLevelKeys, std::size(topLevelKeys)))
-            report.error(lineOf(value), std::string(key.str()), "unknown key");
-    }
+    refuseUnknownKeys(table, topLevelKeys, std::size(topLevelKeys), "", report);
     readOptionalText(table, "title", "title", report, source.title);
     readOptionalText(table, "author", "author", report, source.author);
     readOptionalText(table, "explanation", "explanation", report, source.explanation);
@@ -334,7 +423,8 @@ bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& sou
             report.error(lineOf(*answers), "answers", "must be 1 or 2");
     }
     readBackground(table, report, source);
-    readCodes(table, report, source);
     readQuestions(table, report, source, media);
+    // Thresholds are scores, checked against the number of questions.
+    readCodes(table, report, source);
     return true;
 }
