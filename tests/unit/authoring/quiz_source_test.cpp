@@ -1,45 +1,13 @@
 // Reading a quiz source: reward codes written as thresholds, and the
 // findings an author's slips of the keyboard get.
-#include "authoring/quiz_toml.h"
+#include "../quiz_text.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Read {
-    QuizSource source;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-};
-
-Read readToml(const std::string& text) {
-    std::random_device random;
-    const fs::path path =
-        fs::temp_directory_path() / ("zorbe-quiz-source-" + std::to_string(random()) + ".toml");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-    }
-    QuizReport report;
-    report.quizPath = "quiz.toml";
-    Read read;
-    std::vector<QuizMediaFile> media;
-    EXPECT_TRUE(readQuizSource(path.string(), report, read.source, media));
-    fs::remove(path);
-    for (const QuizFinding& finding : report.errors)
-        read.errors.push_back(finding.text);
-    for (const QuizFinding& finding : report.warnings)
-        read.warnings.push_back(finding.text);
-    return read;
-}
 
 std::string questions(int count) {
     std::string text;
@@ -82,8 +50,8 @@ TEST(CodeThresholds, StoreTheListTheyStandFor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read fromTable = readToml(withQuestions(c.table, c.questionCount));
-        const Read fromList = readToml(c.list + questions(c.questionCount));
+        const QuizTextRead fromTable = readQuizText(withQuestions(c.table, c.questionCount));
+        const QuizTextRead fromList = readQuizText(c.list + questions(c.questionCount));
         EXPECT_EQ(fromTable.errors, std::vector<std::string>());
         ASSERT_EQ(fromList.errors, std::vector<std::string>());
         EXPECT_EQ(fromTable.source.codes.size(), static_cast<size_t>(c.questionCount));
@@ -113,7 +81,7 @@ TEST(CodeThresholds, RefuseWhatIsNoScoreOfTheQuiz) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read read = readToml(withQuestions(c.codes, 3));
+        const QuizTextRead read = readQuizText(withQuestions(c.codes, 3));
         ASSERT_EQ(read.errors.size(), 1u);
         EXPECT_EQ(read.errors[0].substr(0, c.error.size()), c.error) << read.errors[0];
         // Nothing of a table in error is stored.
@@ -162,7 +130,7 @@ TEST(NearMisses, NameTheKnownKeyOrValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Read read = readToml(c.toml);
+        const QuizTextRead read = readQuizText(c.toml);
         EXPECT_EQ(read.errors, c.errors);
     }
 }
