@@ -241,7 +241,8 @@ void readCodeThresholds(const toml::table& thresholds, QuizReport& report, QuizS
         valid = valid && errors.empty();
         codes[score] = code;
     }
-    if (!valid)
+    // An empty table is the empty list.
+    if (!valid || codes.empty())
         return;
     std::string code;
     for (int score = 1; score <= questions; ++score) {

@@ -45,6 +45,7 @@ TEST(CodeThresholds, StoreTheListTheyStandFor) {
          "codes = [\"\", \"ARGENT\", \"OR\", \"OR\"]\n", 4},
         {"a threshold at the last score", "codes = { 3 = \"OR\" }\n",
          "codes = [\"\", \"\", \"OR\"]\n", 3},
+        {"no threshold", "codes = {}\n", "codes = []\n", 2},
         {"an accented code", "codes = { 1 = \"tr\xC3\xA8s bien\" }\n",
          "codes = [\"tr\xC3\xA8s bien\"]\n", 1},
     };
@@ -54,7 +55,7 @@ TEST(CodeThresholds, StoreTheListTheyStandFor) {
         const QuizTextRead fromList = readQuizText(c.list + questions(c.questionCount));
         EXPECT_EQ(fromTable.errors, std::vector<std::string>());
         ASSERT_EQ(fromList.errors, std::vector<std::string>());
-        EXPECT_EQ(fromTable.source.codes.size(), static_cast<size_t>(c.questionCount));
+        EXPECT_EQ(fromTable.source.codes, fromList.source.codes);
         EXPECT_EQ(codeListRecord(fromTable.source), codeListRecord(fromList.source));
     }
 }
