@@ -254,15 +254,17 @@ void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& error
                                        std::to_string(source.questions.size()) +
                                        (source.questions.size() == 1 ? " question" : " questions") +
                                        "; codes past the last score are never shown"});
-    for (size_t i = 0; i < source.codes.size(); ++i) {
-        const std::string field = "codes[" + std::to_string(i + 1) + "]";
-        const std::string& code = source.codes[i];
-        if (code.find_first_of("\r\n") != std::string::npos)
-            errors.push_back({field, "holds a line break, which ends a code in the stored quiz"});
-        if (code.size() > static_cast<size_t>(maxTextLength))
-            errors.push_back(
-                {field, "has " + std::to_string(code.size()) + " characters; at most 259 fit"});
-    }
+    for (size_t i = 0; i < source.codes.size(); ++i)
+        checkCode(source.codes[i], "codes[" + std::to_string(i + 1) + "]", errors);
+}
+
+void checkCode(const std::string& code, const std::string& field,
+               std::vector<SourceFinding>& errors) {
+    if (code.find_first_of("\r\n") != std::string::npos)
+        errors.push_back({field, "holds a line break, which ends a code in the stored quiz"});
+    if (code.size() > static_cast<size_t>(maxTextLength))
+        errors.push_back(
+            {field, "has " + std::to_string(code.size()) + " characters; at most 259 fit"});
 }
 
 std::vector<uint8_t> linkRecord(const QuizSource& source) {
@@ -372,7 +374,7 @@ PackResult packQuiz(const QuizSource& source, bool scrambled, QuizPackages& pack
 LinkBlockSearch findLinkBlock(const uint8_t* file, size_t size, size_t& offset) {
     // A Windows program keeps its quiz among its own resources, which the
     // archive appended on other systems does not reach.
-    if (size >= 2 && file[0] == 'M' && file[1] == 'Z')
+    if (isWindowsProgram(file, size))
         return LinkBlockSearch::WindowsProgram;
     return findLinkBlockMarker(file, size, offset);
 }

@@ -57,6 +57,10 @@ std::string questionField(size_t index, const char* name);
 // player can never judge a success, or that are easy to miss, go to warnings.
 void checkQuizSource(const QuizSource& source, std::vector<SourceFinding>& errors,
                      std::vector<SourceFinding>& warnings);
+// What keeps one reward code out of the stored code list (a line break, a
+// text too long), given as field.
+void checkCode(const std::string& code, const std::string& field,
+               std::vector<SourceFinding>& errors);
 
 // The decoded records, as the loader reads them back. The source must have
 // passed checkQuizSource without errors.
@@ -124,6 +128,11 @@ inline const char* linkBlockSearchText(LinkBlockSearch result) {
                "the program";
     }
     return "link block search failed";
+}
+
+// Whether a file is a Windows program, told from its first bytes.
+inline bool isWindowsProgram(const uint8_t* file, size_t size) {
+    return size >= 2 && file[0] == 'M' && file[1] == 'Z';
 }
 
 // Finds the link block of a player file (size bytes from its start, its

@@ -13,7 +13,9 @@
 // Warnings: what pupils would miss or find hard (a comment the reveal mode
 // shows that is missing, an answer picture it shows that is missing, a
 // question text a grid quiz never shows, an answer holding letters
-// keyboards rarely type, a text wider than its label: checkTextsFit). media: the files the quiz
-// names. Messages read like checkQuizSource's: field, then reason.
+// keyboards rarely type, scores that get no reward code, a background the
+// pane's labels are hard to read on, a text wider than its label:
+// checkTextsFit). media: the files the quiz names. Messages read like
+// checkQuizSource's: field, then reason.
 void checkQuizPlays(const QuizSource& source, const std::vector<QuizMediaFile>& media,
                     std::vector<SourceFinding>& errors, std::vector<SourceFinding>& warnings);

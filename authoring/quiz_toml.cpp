@@ -1,6 +1,8 @@
 // zorbe-tool pack's reader of quiz sources written in TOML.
 #include "authoring/quiz_toml.h"
 
+#include "authoring/suggest.h"
+#include "authoring/toml_escape.h"
 #include "platform/codepage.h"
 #include "resources/identifiers.h"
 
@@ -10,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string_view>
+#include <vector>
 
 // Parse failures come back as results, like every other failure here.
 #define TOML_EXCEPTIONS 0
@@ -134,15 +138,43 @@ void readNamed(const toml::table& table, const char* key, const NamedValue<Value
         }
     }
     std::string choices;
-    for (size_t i = 0; i < count; ++i)
+    std::vector<std::string> known;
+    for (size_t i = 0; i < count; ++i) {
         choices += std::string(i ? ", " : "") + "\"" + names[i].name + "\"";
-    report.error(lineOf(*node), key, "must be one of " + choices);
+        known.push_back(names[i].name);
+    }
+    const std::string meant = text ? closestName(text->get(), known) : std::string();
+    report.error(lineOf(*node), key,
+                 "must be one of " + choices +
+                     (meant.empty() ? "" : "; did you mean \"" + meant + "\"?"));
+}
+
+// Refuses the keys of table that are not among known. A key near one of the
+// known keys the table lacks is most likely that key misspelt: the message
+// names it, and its absence is not told as well.
+void refuseUnknownKeys(const toml::table& table, const char* const* known, size_t count,
+                       const std::string& prefix, QuizReport& report) {
+    std::vector<std::string> absent;
+    for (size_t i = 0; i < count; ++i) {
+        if (!table.contains(known[i]))
+            absent.push_back(known[i]);
+    }
+    for (auto&& [key, value] : table) {
+        if (isOneOf(key.str(), known, count))
+            continue;
+        const std::string meant = closestName(std::string(key.str()), absent);
+        report.error(lineOf(value), prefix + std::string(key.str()),
+                     meant.empty() ? "unknown key" : "unknown key: did you mean " + meant + "?");
+        if (!meant.empty())
+            report.misspelt.insert(prefix + meant);
+    }
 }
 
 void readBackground(const toml::table& table, QuizReport& report, QuizSource& source) {
     const toml::node* node = table.get("background");
     if (!node)
         return;
+    report.saw("background", lineOf(*node));
     const toml::array* array = node->as_array();
     uint8_t components[3] = {};
     bool valid = array && array->size() == 3;
@@ -162,14 +194,79 @@ void readBackground(const toml::table& table, QuizReport& report, QuizSource& so
     source.backgroundBlue = components[2];
 }
 
+// A score as a threshold's key: a whole number written without leading
+// zeros, so that no other spelling stands for the same score; 0 otherwise.
+int scoreOfKey(std::string_view key) {
+    if (key.empty() || key.size() > 4 || key[0] == '0')
+        return 0;
+    int score = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return 0;
+        score = score * 10 + (c - '0');
+    }
+    return score;
+}
+
+// Codes given as thresholds, { 1 = "BRONZE", 20 = "OR" }: each score takes
+// the code of the highest threshold at or below it, none below the first,
+// and is stored as the list of one code per score would be. A table with
+// an error stores nothing.
+void readCodeThresholds(const toml::table& thresholds, QuizReport& report, QuizSource& source) {
+    const int questions = static_cast<int>(source.questions.size());
+    // Without questions there is no score; the quiz is refused for that.
+    if (questions == 0)
+        return;
+    std::map<int, std::string> codes;
+    bool valid = true;
+    for (auto&& [key, value] : thresholds) {
+        const std::string field = "codes." + std::string(key.str());
+        const int score = scoreOfKey(key.str());
+        std::string code;
+        if (score < 1 || score > questions) {
+            report.error(lineOf(value), field,
+                         "is not a score of this quiz: thresholds are whole numbers from 1 to " +
+                             std::to_string(questions) +
+                             " (its number of questions), without leading zeros");
+            valid = false;
+            continue;
+        }
+        std::vector<SourceFinding> errors;
+        if (readText(value, field, report, code))
+            checkCode(code, field, errors);
+        else
+            valid = false;
+        for (const SourceFinding& finding : errors)
+            report.error(lineOf(value), finding.field, finding.reason);
+        valid = valid && errors.empty();
+        codes[score] = code;
+    }
+    // An empty table is the empty list.
+    if (!valid || codes.empty())
+        return;
+    std::string code;
+    for (int score = 1; score <= questions; ++score) {
+        auto threshold = codes.find(score);
+        if (threshold != codes.end())
+            code = threshold->second;
+        source.codes.push_back(code);
+    }
+}
+
 void readCodes(const toml::table& table, QuizReport& report, QuizSource& source) {
     const toml::node* node = table.get("codes");
     if (!node)
         return;
     report.saw("codes", lineOf(*node));
+    if (const toml::table* thresholds = node->as_table()) {
+        readCodeThresholds(*thresholds, report, source);
+        return;
+    }
     const toml::array* array = node->as_array();
     if (!array) {
-        report.error(lineOf(*node), "codes", "must be a list of texts");
+        report.error(lineOf(*node), "codes",
+                     "must be a list of texts, or a table of thresholds: codes = { 1 = "
+                     "\"BRONZE\", 20 = \"OR\" }");
         return;
     }
     for (size_t i = 0; i < array->size(); ++i) {
@@ -208,10 +305,7 @@ void readQuestions(const toml::table& table, QuizReport& report, QuizSource& sou
         const std::string prefix = "question[" + std::to_string(i + 1) + "].";
         const int number = static_cast<int>(i) + 1;
         report.saw(prefix.substr(0, prefix.size() - 1), lineOf(entry));
-        for (auto&& [key, value] : entry) {
-            if (!isOneOf(key.str(), questionKeys, std::size(questionKeys)))
-                report.error(lineOf(value), prefix + std::string(key.str()), "unknown key");
-        }
+        refuseUnknownKeys(entry, questionKeys, std::size(questionKeys), prefix, report);
         SourceQuestion question;
         if (const toml::node* answer = entry.get("answer1"))
             readAnswer(*answer, prefix + "answer1", report, question.answer1,
@@ -257,254 +351,6 @@ void readQuestions(const toml::table& table, QuizReport& report, QuizSource& sou
                               report, media);
         }
     }
-}
-
-// The TOML library of the build machines (toml++ 3.3) classifies some
-// non-ASCII characters as whitespace or not through a table with holes,
-// and reaching a hole is undefined behaviour. It asks wherever it reads
-// outside strings (keys, bare values, and whatever a broken file puts
-// there) and after backslashes in multi-line strings, so an accented letter
-// in any of those places triggers it. The parser is therefore given only
-// ASCII: non-ASCII characters in strings are written as the escapes \uXXXX
-// or \UXXXXXXXX, which stand for the same text (literal strings, which have
-// no escapes, become basic strings of the same text), those of comments
-// become '?', and those anywhere else, and bytes that are not UTF-8, are
-// refused here with their line, as TOML refuses them anyway.
-struct UnsafeCharacter {
-    int line = 0;
-    std::string description;
-};
-
-// Length of the UTF-8 sequence at text[i] and its code point; 0 when the
-// bytes there are not one.
-size_t utf8Sequence(const std::string& text, size_t i, uint32_t& codePoint) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    uint32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length)
-        return 0;
-    for (size_t k = 1; k < length; ++k) {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
-}
-
-bool isNonAscii(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
-
-// The number of characters q in a row from text[i].
-size_t runOf(const std::string& text, size_t i, char q) {
-    size_t n = 0;
-    while (i + n < text.size() && text[i + n] == q)
-        ++n;
-    return n;
-}
-
-enum class Place { Outside, Comment, Basic, MultiLineBasic, Literal, MultiLineLiteral };
-
-// What one step did with the character at the cursor: left it to the next
-// step, wrote it (and moved on), or refused the file.
-enum class Step { NotMine, Done, Refused };
-
-// The text being escaped, the cursor in it and where the cursor stands.
-struct Escaping {
-    const std::string& text;
-    std::string& safe;
-    UnsafeCharacter& unsafe;
-    Place place;
-    int line;
-    size_t i;
-};
-
-Step refuse(Escaping& e, size_t at, size_t length, const std::string& what) {
-    e.unsafe.line = e.line;
-    e.unsafe.description = "'" + e.text.substr(at, length) + "' " + what;
-    return Step::Refused;
-}
-
-char closingQuote(Place place) {
-    return place == Place::MultiLineBasic || place == Place::Basic ? '"' : '\'';
-}
-
-// A byte order mark is the parser's to skip.
-void keepByteOrderMark(Escaping& e) {
-    if (e.text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        e.safe.append(e.text, 0, 3);
-        e.i = 3;
-    }
-}
-
-// Single-line strings and comments end with their line.
-void endLine(Escaping& e) {
-    ++e.line;
-    if (e.place != Place::MultiLineBasic && e.place != Place::MultiLineLiteral)
-        e.place = Place::Outside;
-    e.safe += '\n';
-    ++e.i;
-}
-
-// A non-ASCII character: escaped in a string, '?' in a comment, refused
-// anywhere else or when it is not UTF-8.
-Step escapeNonAscii(Escaping& e) {
-    const char c = e.text[e.i];
-    if (!isNonAscii(c))
-        return Step::NotMine;
-    uint32_t codePoint = 0;
-    const size_t length = utf8Sequence(e.text, e.i, codePoint);
-    if (length == 0) {
-        char byte[8];
-        std::snprintf(byte, sizeof byte, "%02X", static_cast<unsigned char>(c));
-        e.unsafe.line = e.line;
-        e.unsafe.description = std::string("byte ") + byte + " is not UTF-8";
-        return Step::Refused;
-    }
-    if (e.place == Place::Outside)
-        return refuse(e, e.i, length, "outside a string or comment, where TOML takes ASCII only");
-    if (e.place == Place::Comment) {
-        e.safe += '?';
-    } else {
-        char escape[16];
-        std::snprintf(escape, sizeof escape, codePoint > 0xFFFF ? "\\U%08X" : "\\u%04X",
-                      static_cast<unsigned>(codePoint));
-        e.safe += escape;
-    }
-    e.i += length;
-    return Step::Done;
-}
-
-// Outside strings: a comment or a string begins. Literal strings are given
-// as basic strings.
-Step openStringOrComment(Escaping& e) {
-    const char c = e.text[e.i];
-    if (c == '#') {
-        e.place = Place::Comment;
-        return Step::NotMine; // the '#' itself is copied
-    }
-    if (c != '"' && c != '\'')
-        return Step::NotMine;
-    const bool multiLine = runOf(e.text, e.i, c) >= 3;
-    e.place = c == '"' ? (multiLine ? Place::MultiLineBasic : Place::Basic)
-                       : (multiLine ? Place::MultiLineLiteral : Place::Literal);
-    e.safe.append(multiLine ? 3 : 1, '"');
-    e.i += multiLine ? 3 : 1;
-    return Step::Done;
-}
-
-// In a basic string, an escape: the character after the backslash is the
-// parser's to judge, but it must be ASCII.
-Step copyEscapeSequence(Escaping& e) {
-    if (e.text[e.i] != '\\' || e.i + 1 >= e.text.size() || e.text[e.i + 1] == '\n')
-        return Step::NotMine;
-    if (isNonAscii(e.text[e.i + 1])) {
-        uint32_t codePoint = 0;
-        const size_t length = utf8Sequence(e.text, e.i + 1, codePoint);
-        return refuse(e, e.i + 1, length ? length : 1,
-                      "after a backslash, where TOML expects an escape sequence");
-    }
-    e.safe.append(e.text, e.i, 2);
-    e.i += 2;
-    return Step::Done;
-}
-
-// What a literal string holds as it is must be escaped in a basic one.
-Step escapeLiteralCharacter(Escaping& e) {
-    const char c = e.text[e.i];
-    if (c != '\\' && c != '"')
-        return Step::NotMine;
-    e.safe += '\\';
-    e.safe += c;
-    ++e.i;
-    return Step::Done;
-}
-
-Step escapeInPlace(Escaping& e) {
-    switch (e.place) {
-    case Place::Outside: return openStringOrComment(e);
-    case Place::Comment: return Step::NotMine;
-    case Place::Basic:
-    case Place::MultiLineBasic: return copyEscapeSequence(e);
-    case Place::Literal:
-    case Place::MultiLineLiteral: return escapeLiteralCharacter(e);
-    }
-    return Step::NotMine;
-}
-
-// The quote that ends the current string, written as a basic string's.
-Step closeString(Escaping& e) {
-    const char c = e.text[e.i];
-    if ((e.place == Place::Basic || e.place == Place::Literal) && c == closingQuote(e.place)) {
-        e.place = Place::Outside;
-        e.safe += '"';
-        ++e.i;
-        return Step::Done;
-    }
-    if ((e.place == Place::MultiLineBasic || e.place == Place::MultiLineLiteral) &&
-        c == closingQuote(e.place)) {
-        // A multi-line string may end with one or two quotes of its own
-        // before the closing three.
-        const size_t run = runOf(e.text, e.i, c);
-        if (run >= 3) {
-            const size_t own = run <= 5 ? run - 3 : 0;
-            e.safe.append(own, c);
-            e.safe += "\"\"\"";
-            e.i += own + 3;
-            e.place = Place::Outside;
-            return Step::Done;
-        }
-        if (e.place == Place::MultiLineLiteral) {
-            // Quotes of the literal string's own, fewer than three.
-            e.safe.append(run, '\'');
-            e.i += run;
-            return Step::Done;
-        }
-    }
-    return Step::NotMine;
-}
-
-bool escapeForParser(const std::string& text, std::string& safe, UnsafeCharacter& unsafe) {
-    safe.clear();
-    safe.reserve(text.size());
-    Escaping e{text, safe, unsafe, Place::Outside, 1, 0};
-    keepByteOrderMark(e);
-    while (e.i < text.size()) {
-        if (text[e.i] == '\n') {
-            endLine(e);
-            continue;
-        }
-        Step step = escapeNonAscii(e);
-        if (step == Step::NotMine)
-            step = escapeInPlace(e);
-        if (step == Step::NotMine)
-            step = closeString(e);
-        if (step == Step::Refused)
-            return false;
-        if (step == Step::NotMine) {
-            safe += text[e.i];
-            ++e.i;
-        }
-    }
-    return true;
 }
 
 // What to do about the syntax errors authors make most, in plain words: the
@@ -559,10 +405,7 @@ bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& sou
         return false;
     }
     const toml::table& table = parsed.table();
-    for (auto&& [key, value] : table) {
-        if (!isOneOf(key.str(), topLevelKeys, std::size(topLevelKeys)))
-            report.error(lineOf(value), std::string(key.str()), "unknown key");
-    }
+    refuseUnknownKeys(table, topLevelKeys, std::size(topLevelKeys), "", report);
     readOptionalText(table, "title", "title", report, source.title);
     readOptionalText(table, "author", "author", report, source.author);
     readOptionalText(table, "explanation", "explanation", report, source.explanation);
@@ -581,7 +424,8 @@ bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& sou
             report.error(lineOf(*answers), "answers", "must be 1 or 2");
     }
     readBackground(table, report, source);
-    readCodes(table, report, source);
     readQuestions(table, report, source, media);
+    // Thresholds are scores, checked against the number of questions.
+    readCodes(table, report, source);
     return true;
 }

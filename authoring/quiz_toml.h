@@ -32,6 +32,9 @@ struct QuizReport {
     std::vector<QuizFinding> warnings;
     std::map<std::string, int> lines; // where each field was written
     std::set<std::string> fieldsInError;
+    // Fields the author wrote under a near name, which the unknown key's
+    // suggestion already names: that they are missing goes without saying.
+    std::set<std::string> misspelt;
 
     void saw(const std::string& field, int line) { lines[field] = line; }
     // A question's field that was not written is found at its question's
@@ -53,13 +56,15 @@ struct QuizReport {
         return text + ": " + field;
     }
     void error(int line, const std::string& field, const std::string& reason) {
+        if (misspelt.count(field) != 0)
+            return;
         errors.push_back({line, where(line, field) + ": " + reason});
         fieldsInError.insert(field);
     }
     // A field already in error is not warned about too: what was read of it
     // is not what the author wrote.
     void warning(int line, const std::string& field, const std::string& reason) {
-        if (fieldsInError.count(field) == 0)
+        if (fieldsInError.count(field) == 0 && misspelt.count(field) == 0)
             warnings.push_back({line, where(line, field) + ": " + reason});
     }
 };

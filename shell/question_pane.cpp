@@ -320,6 +320,11 @@ ui::LogicalFont answerFontRecord() {
     return record;
 }
 
+ui::Colour paneLabelColour(int backgroundRed, int backgroundGreen) {
+    const bool light = backgroundRed > 69 || backgroundGreen > 69;
+    return light ? ui::rgb(0, 0, 0) : ui::rgb(255, 255, 255);
+}
+
 namespace {
 
 void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
@@ -366,8 +371,7 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
         (id >= commentLabelId(1) && id <= commentLabelId(edits))) {
         reply.transparentText = true;
         reply.hasTextColour = true;
-        bool light = quiz.backgroundRed > 69 || quiz.backgroundGreen > 69;
-        reply.textColour = light ? ui::rgb(0, 0, 0) : ui::rgb(255, 255, 255);
+        reply.textColour = paneLabelColour(quiz.backgroundRed, quiz.backgroundGreen);
         reply.brush = quiz.backgroundBrush;
         return 1;
     }

@@ -19,6 +19,11 @@ constexpr int columnLabelWidth = 95;
 constexpr int columnLabelHeight = 20;
 ui::LogicalFont answerFontRecord();
 
+// The text colour of the pane's own labels (numbers, column labels,
+// comments) on the quiz's background: black on a background whose red or
+// green is above 69, white otherwise; blue plays no part.
+ui::Colour paneLabelColour(int backgroundRed, int backgroundGreen);
+
 // The identifiers of a quiz's controls (resources/identifiers.h), by its
 // layout. The list gives every question numberLabelBase; the grids
 // gridNumberLabelId(j).

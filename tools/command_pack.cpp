@@ -591,6 +591,20 @@ int commandPreview(int argc, char** argv) {
     PackRequest request;
     if (!readPackArguments("preview", previewUsage, false, argc, argv, request))
         return 2;
+    // Preview starts the player here: one of another system would only fail
+    // to start, or be refused, under a temporary file's name.
+    std::vector<unsigned char> player;
+    if (!readWholeFile(request.playerPath, player))
+        return 1;
+    const bool windowsHere = programNamesCarryExtensions();
+    if (isWindowsProgram(player.data(), player.size()) != windowsHere) {
+        std::fprintf(stderr,
+                     "zorbe-tool preview: %s is %s player: preview opens the quiz on this "
+                     "computer, and needs a player of this computer (a %s one)\n",
+                     request.playerPath.c_str(), windowsHere ? "not a Windows" : "a Windows",
+                     windowsHere ? "Windows" : "Linux");
+        return 1;
+    }
     CheckedQuiz quiz;
     if (!checkQuiz("preview", request, "; nothing to open", quiz))
         return 1;

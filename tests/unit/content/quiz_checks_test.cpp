@@ -3,11 +3,14 @@
 #include "authoring/clip_checks.h"
 #include "authoring/quiz_checks.h"
 
+#include "authoring/contrast.h"
 #include "content_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +81,35 @@ TEST(CheckQuizPlays, RefusesWhatCannotBePlayedAndWarnsOfWhatPupilsWouldMiss) {
          },
          {},
          {"question[1].answer1", "question[2].answer2", "question[2].answer2"}},
+        {"codes for the first scores only", [](QuizSource& s) { s.codes = {"UN"}; }, {}, {"codes"}},
+        {"a code for every score",
+         [](QuizSource& s) {
+             s.codes = {"UN", "DEUX"};
+         },
+         {},
+         {}},
+        {"codes all empty: no codes",
+         [](QuizSource& s) {
+             s.codes = {"", ""};
+         },
+         {},
+         {}},
+        {"labels hard to read on a dark red",
+         [](QuizSource& s) {
+             s.backgroundRed = 120;
+             s.backgroundGreen = 20;
+             s.backgroundBlue = 20;
+         },
+         {},
+         {"background"}},
+        {"white labels on a dark blue",
+         [](QuizSource& s) {
+             s.backgroundRed = 0;
+             s.backgroundGreen = 0;
+             s.backgroundBlue = 120;
+         },
+         {},
+         {}},
         {"letters keyboards rarely type, with an alternative pupils type",
          [](QuizSource& s) {
              s.questions[0].answer1 = "c\x9Cur";
@@ -189,6 +221,71 @@ TEST(CheckClip, TakesTheQuizsKindOfClipAndWarnsOfWhatThePlayerMayNotPlay) {
         };
         EXPECT_EQ(reasons(errors), expected(c.error)) << c.name;
         EXPECT_EQ(reasons(warnings), expected(c.warning)) << c.name;
+    }
+}
+
+// Every score from 1 up shows its line of the code list; score 0 shows
+// none by design, and is never named.
+TEST(CheckQuizPlays, NamesTheScoresThatGetNoCode) {
+    const struct {
+        std::vector<std::string> codes;
+        size_t questionCount;
+        std::string reason; // its start
+    } cases[] = {
+        {{"A", "B"}, 3, "score 3 gets no reward code"},
+        {{"A"}, 3, "scores 2 and 3 get no reward code"},
+        {std::vector<std::string>(20, "OR"), 23, "scores 21 to 23 get no reward code"},
+        {{"", "B", "C", "D"}, 5, "scores 1 and 5 get no reward code"},
+        {{"", "", "", "", "", "", "", "", "", "ARGENT", "OR", "", "OR"},
+         16,
+         "scores 1 to 9, 12 and 14 to 16 get no reward code"},
+    };
+    for (const auto& c : cases) {
+        QuizSource source = playableQuiz();
+        source.questions.resize(c.questionCount, {"reponse", "-", "", "commentaire"});
+        source.codes = c.codes;
+        std::vector<SourceFinding> errors;
+        std::vector<SourceFinding> warnings;
+        checkQuizPlays(source, {}, errors, warnings);
+        ASSERT_EQ(fieldsOf(warnings), std::vector<std::string>{"codes"}) << c.reason;
+        EXPECT_EQ(warnings[0].reason.substr(0, c.reason.size()), c.reason) << warnings[0].reason;
+    }
+}
+
+// The pane's labels are painted black or white on the background by the
+// player's rule; a background that leaves them under 3:1 is warned about
+// with one to try, which itself reaches 3:1.
+TEST(CheckQuizPlays, OffersABackgroundTheLabelsCanBeReadOn) {
+    const struct {
+        uint8_t red, green, blue;
+        const char* reason; // its start
+    } cases[] = {
+        {120, 20, 20, "makes the question pane's black labels hard to read: 1.9:1 contrast"},
+        {70, 0, 0, "makes the question pane's black labels hard to read: 1.2:1 contrast"},
+        {72, 80, 140, "makes the question pane's black labels hard to read: 2.8:1 contrast"},
+        // 2.99:1, which must not read as 3:1.
+        {80, 90, 100,
+         "makes the question pane's black labels hard to read: 2.9:1 contrast, under "
+         "3:1"},
+    };
+    for (const auto& c : cases) {
+        QuizSource source = playableQuiz();
+        source.backgroundRed = c.red;
+        source.backgroundGreen = c.green;
+        source.backgroundBlue = c.blue;
+        std::vector<SourceFinding> errors;
+        std::vector<SourceFinding> warnings;
+        checkQuizPlays(source, {}, errors, warnings);
+        ASSERT_EQ(fieldsOf(warnings), std::vector<std::string>{"background"}) << c.reason;
+        const std::string& reason = warnings[0].reason;
+        EXPECT_EQ(reason.substr(0, std::strlen(c.reason)), c.reason) << reason;
+        std::smatch tried;
+        ASSERT_TRUE(std::regex_search(reason, tried,
+                                      std::regex(R"(try background = \[(\d+), (\d+), (\d+)\])")))
+            << reason;
+        const ui::Colour suggested =
+            ui::rgb(std::stoi(tried[1]), std::stoi(tried[2]), std::stoi(tried[3]));
+        EXPECT_GE(labelContrast(suggested), 3.0) << reason;
     }
 }
 

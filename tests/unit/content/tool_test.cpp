@@ -521,6 +521,9 @@ TEST_F(ToolTest, PackRefusesWhatThePlayerCannotShowAsWritten) {
         {"unknown key", "titel = \"x\"\n", "quiz.toml:1: titel: unknown key"},
         {"unknown question key", "[[question]]\nanswer = \"x\"\n",
          "question[1].answer: unknown key"},
+        {"a code threshold past the last question",
+         "codes = { 1 = \"BRONZE\", 2 = \"OR\" }\n[[question]]\nanswer1 = \"Paris\"\n",
+         "quiz.toml:1: codes.2: is not a score of this quiz"},
         {"unknown mode", "mode = \"slides\"\n", "quiz.toml:1: mode: must be one of"},
         {"wrong answer count", "answers = 3\n", "quiz.toml:1: answers: must be 1 or 2"},
         {"background out of range", "background = [1, 2, 300]\n",
@@ -729,6 +732,23 @@ TEST_F(ToolTest, PackTellsEveryWayAQuizWouldMisbehave) {
           "type: a pupil typing oe instead is never judged right",
           "warning: quiz.toml:4: question[2].answer1: holds \xE2\x80\x99, which keyboards "
           "rarely type: a pupil typing ' instead is never judged right"}},
+        {"scores without a reward code",
+         "codes = [\"BRONZE\"]\n[[question]]\nanswer1 = \"Paris\"\n[[question]]\n"
+         "answer1 = \"Rome\"\n[[question]]\nanswer1 = \"Oslo\"\n",
+         0,
+         {"warning: quiz.toml:1: codes: scores 2 and 3 get no reward code: the header's code "
+          "field stays empty; give every score one, for instance with thresholds: codes = { 1 = "
+          "\"BRONZE\", 20 = \"OR\" }"}},
+        {"scores below the first threshold",
+         "[[question]]\nanswer1 = \"Paris\"\n[[question]]\nanswer1 = \"Rome\"\n"
+         "[codes]\n2 = \"OR\"\n",
+         0,
+         {"warning: quiz.toml:5: codes: score 1 gets no reward code"}},
+        {"a background the labels are hard to read on",
+         "title = \"Capitales\"\nbackground = [100, 70, 70]\n[[question]]\nanswer1 = \"Paris\"\n",
+         0,
+         {"warning: quiz.toml:2: background: makes the question pane's black labels hard to "
+          "read: 2.5:1 contrast, under 3:1; try background = "}},
         {"errors and warnings at once",
          "answers = 2\nauthor = \"Camille Dupont-Lefebvre\"\n[[question]]\n"
          "answer1 = \"c\xC5\x93ur\"\nanswer2 = \"-\"\n",
@@ -748,6 +768,66 @@ TEST_F(ToolTest, PackTellsEveryWayAQuizWouldMisbehave) {
                 << result.err;
         EXPECT_EQ(fs::exists(directory / "out"), c.exitCode == 0) << c.name;
     }
+}
+
+// A key a slip away from a known one names it, and is all that is said of
+// the key it stands for: the questions or the answer misspelt are not also
+// missing.
+TEST_F(ToolTest, PackNamesTheKeyAMisspeltKeyStandsFor) {
+    const struct {
+        std::string toml;
+        const char* error;
+        const char* unsaid;
+    } cases[] = {
+        {"[[question]]\nanwser1 = \"Paris\"\n",
+         "quiz.toml:2: question[1].anwser1: unknown key: did you mean answer1?", "missing"},
+        {"[[questions]]\nanswer1 = \"Paris\"\n",
+         "quiz.toml:1: questions: unknown key: did you mean question?", "has no question"},
+    };
+    for (const auto& c : cases) {
+        ToolRun result = pack(c.toml);
+        EXPECT_EQ(result.exitCode, 1) << c.toml;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(c.unsaid), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("zorbe-tool pack: 1 error;"), std::string::npos) << result.err;
+    }
+}
+
+// Codes written as thresholds make the very player their list of one code
+// a score makes.
+TEST_F(ToolTest, PackStoresThresholdsAsTheirList) {
+    std::string questions;
+    for (int j = 1; j <= 5; ++j)
+        questions += "[[question]]\nanswer1 = \"reponse " + std::to_string(j) + "\"\n";
+    const std::string quizzes[] = {
+        "codes = { 2 = \"ARGENT\", 4 = \"OR\" }\n",
+        "codes = [\"\", \"ARGENT\", \"ARGENT\", \"OR\", \"OR\"]\n",
+    };
+    std::string players[2];
+    for (int i = 0; i < 2; ++i) {
+        ToolRun result = pack(quizzes[i] + questions, "--plain");
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find("warning: quiz.toml:1: codes: score 1 gets no reward code"),
+                  std::string::npos)
+            << result.err;
+        players[i] = readText(directory / "out");
+    }
+    EXPECT_EQ(players[0], players[1]);
+    Json json = runJson("inspect out");
+    EXPECT_EQ(json["codes"], Json::parse(R"(["", "ARGENT", "ARGENT", "OR", "OR"])"));
+}
+
+// Preview starts the player on this computer: a Windows one is refused by
+// its own name, before anything is packed.
+TEST_F(ToolTest, PreviewNeedsAPlayerOfThisComputer) {
+    writeBytes(directory / "zorbe.exe", std::string("MZ") + std::string(200, '\0'));
+    writeBytes(directory / "quiz.toml", "[[question]]\nanswer1 = \"Paris\"\n");
+    ToolRun result = run("preview quiz.toml --player zorbe.exe");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "zorbe-tool preview: zorbe.exe is a Windows player: preview opens the "
+                          "quiz on this computer, and needs a player of this computer (a Linux "
+                          "one)\n");
+    EXPECT_EQ(result.out, "");
 }
 
 // The lines of a tool's messages but its closing count of errors.

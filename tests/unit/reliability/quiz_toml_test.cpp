@@ -2,46 +2,13 @@
 // for whitespace, which it cannot do safely for every character: the reader
 // escapes them in strings, and refuses them, with their line, where TOML
 // takes no such character at all.
-#include "authoring/quiz_toml.h"
+#include "../quiz_text.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct ReadResult {
-    bool read = false;
-    std::string title;
-    std::vector<std::string> errors;
-};
-
-ReadResult readText(const std::string& text) {
-    std::random_device random;
-    const fs::path path =
-        fs::temp_directory_path() / ("zorbe-quiz-toml-" + std::to_string(random()) + ".toml");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-    }
-    QuizReport report;
-    report.quizPath = "quiz.toml";
-    QuizSource source;
-    std::vector<QuizMediaFile> media;
-    ReadResult result;
-    result.read = readQuizSource(path.string(), report, source, media);
-    fs::remove(path);
-    result.title = source.title;
-    for (const QuizFinding& finding : report.errors)
-        result.errors.push_back(finding.text);
-    return result;
-}
 
 TEST(QuizTomlReader, AccentsAreReadInStringsAndRefusedElsewhere) {
     const struct {
@@ -83,11 +50,11 @@ TEST(QuizTomlReader, AccentsAreReadInStringsAndRefusedElsewhere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ReadResult result = readText(c.toml);
+        const QuizTextRead result = readQuizText(c.toml);
         if (c.error.empty()) {
             EXPECT_TRUE(result.read);
             EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors[0]);
-            EXPECT_EQ(result.title, c.title);
+            EXPECT_EQ(result.source.title, c.title);
             continue;
         }
         ASSERT_EQ(result.errors.size(), 1u);
