@@ -315,7 +315,7 @@ std::vector<uint8_t> codeListRecord(const QuizSource& source) {
     }
     // A stream holds at least one byte; one empty line reads as no code.
     if (record.empty())
-        record.insert(record.end(), lineEnd, lineEnd + 2);
+        record.assign(lineEnd, lineEnd + 2);
     return record;
 }
 

@@ -1,6 +1,8 @@
 // zorbe-tool pack: writes a copy of the player with a quiz packed in, from
-// a quiz source in TOML (docs/quiz-format.md).
+// a quiz source in TOML (docs/quiz-format.md); the steps check and preview
+// share with it.
 #include "authoring/quiz_toml.h"
+#include "tools/pack_steps.h"
 #include "tools/tool.h"
 
 #include "authoring/clip_checks.h"
@@ -54,20 +56,6 @@ constexpr const char* packUsage =
     "judged right, or are easy to miss, are warned about. The quiz format is\n"
     "described in docs/quiz-format.md.\n";
 
-constexpr const char* checkUsage =
-    "usage: zorbe-tool check QUIZ.toml [--player PLAYER] [--keep-pictures]\n"
-    "\n"
-    "Runs every check of 'zorbe-tool pack' on QUIZ.toml, pictures included, and\n"
-    "writes nothing. Exits with 0 when the quiz would pack (warnings alone keep\n"
-    "0), with 1 when it would be refused.\n";
-
-constexpr const char* previewUsage =
-    "usage: zorbe-tool preview QUIZ.toml [--player PLAYER] [--keep-pictures]\n"
-    "\n"
-    "Packs QUIZ.toml as 'zorbe-tool pack' would into a player in a new temporary\n"
-    "folder and opens it there, so that its progress file and clips stay in\n"
-    "that folder. The folder and the player are removed when the window closes.\n";
-
 #ifdef _WIN32
 constexpr const char* defaultPlayerName = "zorbe.exe";
 #else
@@ -87,15 +75,6 @@ void printFindings(std::vector<QuizFinding> findings, const char* prefix) {
     for (const QuizFinding& finding : findings)
         std::fprintf(stderr, "%s%s\n", prefix, finding.text.c_str());
 }
-
-// A media file as read, and what becomes of it.
-struct MediaJob {
-    const QuizMediaFile* file = nullptr;
-    bool picture = false;
-    std::vector<unsigned char> bytes;
-    PrepareResult result = PrepareResult::Ok;
-    PreparedPicture prepared;
-};
 
 // What a pack did to the pictures, for the closing line.
 struct PictureCounts {
@@ -130,11 +109,6 @@ void forEachInParallel(size_t count, const std::function<void(size_t)>& work) {
     worker();
     for (std::thread& thread : threads)
         thread.join();
-}
-
-// Windows programs start with "MZ".
-bool isWindowsProgram(const unsigned char* bytes, size_t size) {
-    return size >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
 }
 
 // The system of the player at path. One that cannot be read is taken for
@@ -408,22 +382,7 @@ bool packWindowsPlayer(const std::string& playerPath, const uint8_t* linkBlock,
     return true;
 }
 
-// What pack, check and preview were asked to do.
-struct PackRequest {
-    std::string quizPath;
-    std::string outPath;
-    std::string playerPath;
-    bool plain = false;
-    bool keepPictures = false;
-};
-
-// A quiz source read, checked and encoded, its media prepared.
-struct CheckedQuiz {
-    QuizSource source;
-    std::vector<QuizMediaFile> media;
-    std::vector<MediaJob> mediaJobs;
-    QuizPackages packages;
-};
+} // namespace
 
 // Reads the arguments common to pack, check and preview; false, with the
 // usage told, on any other. Options a command does not take are refused.
@@ -545,8 +504,6 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     return true;
 }
 
-} // namespace
-
 int commandPack(int argc, char** argv) {
     if (wantsHelp(argc, argv)) {
         std::fputs(packUsage, stdout);
@@ -559,84 +516,4 @@ int commandPack(int argc, char** argv) {
     if (!checkQuiz("pack", request, "; nothing written", quiz))
         return 1;
     return writePlayer("pack", request, quiz) ? 0 : 1;
-}
-
-int commandCheck(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(checkUsage, stdout);
-        return 0;
-    }
-    PackRequest request;
-    if (!readPackArguments("check", checkUsage, false, argc, argv, request))
-        return 2;
-    CheckedQuiz quiz;
-    if (!checkQuiz("check", request, "; it would not pack", quiz))
-        return 1;
-    size_t pictures = 0;
-    for (const MediaJob& job : quiz.mediaJobs)
-        pictures += job.picture ? 1 : 0;
-    const size_t questions = quiz.source.questions.size();
-    const size_t clips = quiz.mediaJobs.size() - pictures;
-    std::printf("%s: packs: %zu question%s, %zu picture%s, %zu clip%s\n", request.quizPath.c_str(),
-                questions, questions == 1 ? "" : "s", pictures, pictures == 1 ? "" : "s", clips,
-                clips == 1 ? "" : "s");
-    return 0;
-}
-
-int commandPreview(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
-        std::fputs(previewUsage, stdout);
-        return 0;
-    }
-    PackRequest request;
-    if (!readPackArguments("preview", previewUsage, false, argc, argv, request))
-        return 2;
-    // Preview starts the player here: one of another system would only fail
-    // to start, or be refused, under a temporary file's name.
-    std::vector<unsigned char> player;
-    if (!readWholeFile(request.playerPath, player))
-        return 1;
-    const bool windowsHere = programNamesCarryExtensions();
-    if (isWindowsProgram(player.data(), player.size()) != windowsHere) {
-        std::fprintf(stderr,
-                     "zorbe-tool preview: %s is %s player: preview opens the quiz on this "
-                     "computer, and needs a player of this computer (a %s one)\n",
-                     request.playerPath.c_str(), windowsHere ? "not a Windows" : "a Windows",
-                     windowsHere ? "Windows" : "Linux");
-        return 1;
-    }
-    CheckedQuiz quiz;
-    if (!checkQuiz("preview", request, "; nothing to open", quiz))
-        return 1;
-    std::filesystem::path folder;
-    if (!makeTemporaryFolder("zorbe-preview-", folder)) {
-        std::fprintf(stderr, "zorbe-tool preview: no temporary folder can be made\n");
-        return 1;
-    }
-    // The player is named after the quiz, as a packed quiz would be.
-    std::string name = std::filesystem::path(request.quizPath).stem().string();
-    if (name.empty())
-        name = "quiz";
-    if (programNamesCarryExtensions())
-        name += ".exe";
-    request.outPath = (folder / name).string();
-    int status = 1;
-    if (writePlayer("preview", request, quiz)) {
-        std::printf("preview: %s, in %s; removed when its window closes\n", request.outPath.c_str(),
-                    folder.string().c_str());
-        std::fflush(stdout);
-        const int exitCode = runProgramIn(request.outPath.c_str(), folder.string().c_str());
-        if (exitCode < 0)
-            std::fprintf(stderr, "zorbe-tool preview: %s cannot be started\n",
-                         request.outPath.c_str());
-        status = exitCode == 0 ? 0 : 1;
-    }
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    if (error) {
-        std::fprintf(stderr, "zorbe-tool preview: %s cannot be removed: %s\n",
-                     folder.string().c_str(), error.message().c_str());
-        status = 1;
-    }
-    return status;
 }
