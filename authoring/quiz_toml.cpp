@@ -151,9 +151,13 @@ void readNamed(const toml::table& table, const char* key, const NamedValue<Value
 
 // Refuses the keys of table that are not among known. A key near one of the
 // known keys the table lacks is most likely that key misspelt: the message
-// names it, and its absence is not told as well.
+// names it, and its absence is not told as well. A key of the enclosing
+// table (elsewhere) is told where it belongs: TOML gives every key written
+// below a [[question]] header to that question, so a quiz's key written
+// last lands in the last question.
 void refuseUnknownKeys(const toml::table& table, const char* const* known, size_t count,
-                       const std::string& prefix, QuizReport& report) {
+                       const std::string& prefix, QuizReport& report,
+                       const char* const* elsewhere = nullptr, size_t elsewhereCount = 0) {
     std::vector<std::string> absent;
     for (size_t i = 0; i < count; ++i) {
         if (!table.contains(known[i]))
@@ -162,6 +166,12 @@ void refuseUnknownKeys(const toml::table& table, const char* const* known, size_
     for (auto&& [key, value] : table) {
         if (isOneOf(key.str(), known, count))
             continue;
+        if (elsewhere != nullptr && isOneOf(key.str(), elsewhere, elsewhereCount)) {
+            report.error(lineOf(value), prefix + std::string(key.str()),
+                         "is a key of the whole quiz, not of a question: write it above the "
+                         "first [[question]]");
+            continue;
+        }
         const std::string meant = closestName(std::string(key.str()), absent);
         report.error(lineOf(value), prefix + std::string(key.str()),
                      meant.empty() ? "unknown key" : "unknown key: did you mean " + meant + "?");
@@ -305,7 +315,8 @@ void readQuestions(const toml::table& table, QuizReport& report, QuizSource& sou
         const std::string prefix = "question[" + std::to_string(i + 1) + "].";
         const int number = static_cast<int>(i) + 1;
         report.saw(prefix.substr(0, prefix.size() - 1), lineOf(entry));
-        refuseUnknownKeys(entry, questionKeys, std::size(questionKeys), prefix, report);
+        refuseUnknownKeys(entry, questionKeys, std::size(questionKeys), prefix, report,
+                          topLevelKeys, std::size(topLevelKeys));
         SourceQuestion question;
         if (const toml::node* answer = entry.get("answer1"))
             readAnswer(*answer, prefix + "answer1", report, question.answer1,

@@ -116,6 +116,10 @@ TEST(NearMisses, NameTheKnownKeyOrValue) {
         {"a short key two edits away is near none",
          "[[question]]\nanswer1 = \"Paris\"\ntaxi = \"x\"\n",
          {"quiz.toml:3: question[1].taxi: unknown key"}},
+        {"a quiz's key written below the questions",
+         "[[question]]\nanswer1 = \"Paris\"\ncodes = { 1 = \"OR\" }\n",
+         {"quiz.toml:3: question[1].codes: is a key of the whole quiz, not of a question: write "
+          "it above the first [[question]]"}},
         {"a mode",
          "mode = \"picture\"\n[[question]]\nanswer1 = \"Paris\"\n",
          {"quiz.toml:1: mode: must be one of \"list\", \"pictures\", \"audio\", \"video\"; did "
