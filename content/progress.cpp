@@ -93,7 +93,7 @@ bool progressFileName(char* buffer, int capacity) {
     return progressFileNameFor(path, hostNaming(), buffer, capacity);
 }
 
-bool saveProgress(const QuizState& state) {
+bool saveProgress(QuizState& state) {
     const int lines = answerFieldCount(state);
     // Nothing to save, and whatever the file holds belongs to some quiz.
     if (lines <= 0)
@@ -111,8 +111,11 @@ bool saveProgress(const QuizState& state) {
         contents += lineEnd;
     }
     contents += state.progressKept;
-    return replaceFileContents(name, reinterpret_cast<const uint8_t*>(contents.data()),
-                               contents.size());
+    if (!replaceFileContents(name, reinterpret_cast<const uint8_t*>(contents.data()),
+                             contents.size()))
+        return false;
+    state.progressSeen = std::move(contents);
+    return true;
 }
 
 namespace {
@@ -129,18 +132,52 @@ std::string saveFailureText() {
 constexpr const char* saveFailureCaption = "Zorbe";
 constexpr const char* closeAnywayQuestion = "Fermer sans enregistrer ?";
 
-} // namespace
-
-bool saveProgressTellingFailure(const QuizState& state) {
-    if (saveProgress(state))
-        return true;
-    ui::messageBox(saveFailureText().c_str(), saveFailureCaption, ui::MessageIcon::Error);
-    return false;
+// Whether the file holds answers this player has not seen. A file gone,
+// emptied or unreadable holds none to lose.
+bool changedElsewhere(const QuizState& state, const char* name) {
+    std::vector<uint8_t> bytes;
+    if (!readFileContents(name, maxProgressFileSize, bytes) || bytes.empty())
+        return false;
+    return bytes.size() != state.progressSeen.size() ||
+           std::memcmp(bytes.data(), state.progressSeen.data(), bytes.size()) != 0;
 }
 
-bool saveProgressBeforeClosing(const QuizState& state) {
-    if (saveProgress(state))
-        return true;
+// "Les réponses de NAME ont été modifiées par une autre fenêtre depuis leur
+// ouverture." and "Les remplacer par celles de cette fenêtre ?"
+bool mayReplaceOtherAnswers(const char* name) {
+    const std::string question = std::string("Les r\xE9ponses de ") + name +
+                                 " ont \xE9t\xE9 modifi\xE9"
+                                 "es par une autre fen\xEAtre depuis leur ouverture.\n"
+                                 "Les remplacer par celles de cette fen\xEAtre ?";
+    return ui::askYesNo(question.c_str(), saveFailureCaption, ui::MessageIcon::Warning);
+}
+
+enum class SaveOutcome { Saved, Failed, Declined };
+
+SaveOutcome saveAskingFirst(QuizState& state) {
+    char name[modulePathCapacity];
+    if (answerFieldCount(state) > 0 && progressFileName(name, modulePathCapacity) &&
+        changedElsewhere(state, name) && !mayReplaceOtherAnswers(name))
+        return SaveOutcome::Declined;
+    return saveProgress(state) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+} // namespace
+
+bool saveProgressTellingFailure(QuizState& state) {
+    const SaveOutcome outcome = saveAskingFirst(state);
+    if (outcome == SaveOutcome::Failed)
+        ui::messageBox(saveFailureText().c_str(), saveFailureCaption, ui::MessageIcon::Error);
+    return outcome == SaveOutcome::Saved;
+}
+
+bool saveProgressBeforeClosing(QuizState& state) {
+    switch (saveAskingFirst(state)) {
+    case SaveOutcome::Saved: return true;
+    case SaveOutcome::Declined:
+        return ui::askYesNo(closeAnywayQuestion, saveFailureCaption, ui::MessageIcon::Warning);
+    case SaveOutcome::Failed: break;
+    }
     std::string question = saveFailureText() + "\n" + closeAnywayQuestion;
     return ui::askYesNo(question.c_str(), saveFailureCaption, ui::MessageIcon::Warning);
 }
@@ -149,6 +186,7 @@ void openProgress(ProgressReader& reader) {
     reader.contents.reset();
     reader.size = 0;
     reader.position = 0;
+    reader.olderName = false;
     char path[modulePathCapacity];
     char name[modulePathCapacity];
     if (moduleFileName(path, modulePathCapacity) == 0 ||
@@ -161,8 +199,10 @@ void openProgress(ProgressReader& reader) {
     char older[modulePathCapacity];
     if (hostNaming() == ProgressNaming::AppendExtension && !pathExists(name) &&
         progressFileNameFor(path, ProgressNaming::ReplaceExtension, older, modulePathCapacity) &&
-        pathExists(older))
+        pathExists(older)) {
         std::memcpy(name, older, std::strlen(older) + 1);
+        reader.olderName = true;
+    }
     if (!readFile(name, reader.contents, reader.size)) {
         reader.contents.reset();
         reader.size = 0;
@@ -191,6 +231,13 @@ void keepUnsavedLines(QuizState& state, const ProgressReader& reader) {
         p = endOfLine(bytes, size, p);
     if (p < size)
         state.progressKept.assign(reinterpret_cast<const char*>(bytes + p), size - p);
+}
+
+void rememberProgressRead(QuizState& state, const ProgressReader& reader) {
+    state.progressSeen.clear();
+    if (reader.contents && !reader.olderName)
+        state.progressSeen.assign(reinterpret_cast<const char*>(reader.contents.get()),
+                                  reader.size);
 }
 
 void closeProgress(ProgressReader& reader) {

@@ -41,20 +41,28 @@ bool progressFileName(char* buffer, int capacity);
 // a file the player may not write is left alone. A quiz without questions
 // saves nothing and leaves the file as it was. False when the answers could
 // not be written.
-bool saveProgress(const QuizState& state);
+// A save remembers what it wrote in state.progressSeen.
+bool saveProgress(QuizState& state);
 
-// The saves the player asks for ("Sauver", F2): a failure is told in a
-// message box. Returns what saveProgress returned.
-bool saveProgressTellingFailure(const QuizState& state);
-// The save as the main window closes: when it fails, the player is asked
-// whether to close without saving. True when the window may close.
-bool saveProgressBeforeClosing(const QuizState& state);
+// The saves the player makes ("Sauver", F2, closing) first ask whether to
+// replace a file another window (or another computer, on a shared folder)
+// has saved since this player read or last wrote it; declined, nothing is
+// saved.
+//
+// "Sauver" and F2: a failure is told in a message box. True when the
+// answers were saved.
+bool saveProgressTellingFailure(QuizState& state);
+// The save as the main window closes: when it fails or is declined, the
+// player is asked whether to close without saving. True when the window
+// may close.
+bool saveProgressBeforeClosing(QuizState& state);
 
 // Reading the file back while the answer edits are created.
 struct ProgressReader {
     std::unique_ptr<uint8_t[]> contents; // null: no file, or an empty one
     size_t size = 0;
     size_t position = 0;
+    bool olderName = false; // read from the name earlier players saved to
 };
 
 // The largest progress file read: a saved one holds at most 192 lines of
@@ -76,5 +84,9 @@ void readProgressLine(ProgressReader& reader, char line[answerFieldLimit + 1]);
 // player that shows fewer fields than the file has lines (another quiz's
 // file, or a damaged player showing the sample quiz) must not lose them.
 void keepUnsavedLines(QuizState& state, const ProgressReader& reader);
+
+// Remembers in state what the file the player saves to held as it was
+// read: nothing, when the reader holds a file of the older name.
+void rememberProgressRead(QuizState& state, const ProgressReader& reader);
 
 void closeProgress(ProgressReader& reader);

@@ -112,6 +112,9 @@ struct QuizState {
     // The progress file's lines beyond those this quiz saves, as read at
     // start-up: every save writes them back after its own.
     std::string progressKept;
+    // What the progress file held when this player read it or last wrote
+    // it: other bytes there at a save are another window's answers.
+    std::string progressSeen;
     // The further accepted texts of each answer field, one entry a line of
     // the progress file (answerFieldCount of them, each possibly empty),
     // from the optional alternatives package; empty when the quiz has none.

@@ -355,6 +355,7 @@ void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
         unused = nullptr;
     }
     keepUnsavedLines(quiz, build.progress);
+    rememberProgressRead(quiz, build.progress);
     closeProgress(build.progress);
     updateScrollRanges(quiz, pane);
 }

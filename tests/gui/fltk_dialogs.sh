@@ -19,20 +19,6 @@ error_red="rgb(214,40,40)"
 information_blue="rgb(40,96,214)"
 warning_yellow="rgb(250,200,20)"
 
-# open_box CAPTION: waits for the message box and for its text to be drawn;
-# sets X, Y, WIDTH, HEIGHT to the box's.
-open_box() {
-    local box
-    box=$(find_window "^$1\$") || fail "no message box called $1"
-    eval "$(xdotool getwindowgeometry --shell "$box")"
-    wait_until 10 box_drawn || fail "the box called $1 shows no text"
-    # Without a window manager the keys go to the window under the pointer.
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
-}
-box_drawn() {
-    shoot box
-    [ "$(pixels_of box 0 0 "$WIDTH" "$HEIGHT" black 30)" -gt 20 ]
-}
 # Pixels of the box that are of any strong colour: an icon's.
 coloured() {
     convert "$work/box.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \

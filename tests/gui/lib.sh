@@ -147,3 +147,18 @@ colour_count() {
 colour_box() {
     convert "$1" -fill black +opaque "$2" -format "%@" info:
 }
+
+# open_box CAPTION: waits for a message box and for its text to be drawn;
+# sets X, Y, WIDTH, HEIGHT to the box's and puts the pointer on it, where
+# keys go without a window manager.
+open_box() {
+    local box
+    box=$(find_window "^$1\$") || fail "no message box called $1"
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    wait_until 10 box_drawn || fail "the box called $1 shows no text"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
+}
+box_drawn() {
+    shoot box
+    [ "$(pixels_of box 0 0 "$WIDTH" "$HEIGHT" black 30)" -gt 20 ]
+}

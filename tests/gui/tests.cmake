@@ -36,6 +36,7 @@ if(TARGET zorbe)
     add_gui_test(gui.alternatives 60 alternatives.sh $<TARGET_FILE:zorbe-tool>
                  $<TARGET_FILE:zorbe>)
     add_gui_test(gui.spread 60 spread.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
+    add_gui_test(gui.two_windows 90 two_windows.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
     add_gui_test(gui.preview 60 preview.sh $<TARGET_FILE:zorbe-tool> $<TARGET_FILE:zorbe>)
     add_gui_test(gui.font_widths 60 font_widths.sh $<TARGET_FILE:zorbe-font-widths>
                  ${CMAKE_SOURCE_DIR}/authoring/font_widths_table.cpp)

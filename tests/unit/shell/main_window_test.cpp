@@ -162,6 +162,72 @@ TEST_F(MainWindowTest, AFailedSaveIsToldAndClosingAsksWhetherToLoseTheAnswers) {
     EXPECT_EQ(readProgress(), "la mer\r\n\r\n");
 }
 
+// Another window saved since this one read the file: every save asks
+// before replacing its answers. No saves nothing; closing then asks whether
+// to close without saving.
+TEST_F(MainWindowTest, AnswersAnotherWindowSavedAreReplacedOnlyWhenThePlayerSaysSo) {
+    writeProgress("alpha\r\n\r\n");
+    start(quizOf(QuizMode::List, 2));
+    ui::setText(control(4002), "beta");
+    ui::sendEvent(control(4002), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    EXPECT_TRUE(memory::messages().empty()) << "the file is as this window read it";
+    EXPECT_EQ(readProgress(), "alpha\r\nbeta\r\n");
+
+    // The other window, which read the file before, saves its own answers.
+    writeProgress("gamma\r\n\r\n");
+    const std::string question =
+        "Les r\xE9ponses de Quiz.txt ont \xE9t\xE9 modifi\xE9"
+        "es par une autre fen\xEAtre depuis leur ouverture.\n"
+        "Les remplacer par celles de cette fen\xEAtre ?";
+    memory::answerQuestionsWith(false);
+    ui::sendEvent(header(), ui::Event{ui::EventKind::Command, ui::notifyClicked, 27});
+    ui::sendEvent(control(4002), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    ASSERT_EQ(memory::messages().size(), 2u) << "Sauver and F2 each ask";
+    for (const memory::MessageRecord& asked : memory::messages()) {
+        EXPECT_EQ(asked.text, question);
+        EXPECT_EQ(asked.caption, "Zorbe");
+        EXPECT_EQ(asked.icon, ui::MessageIcon::Warning);
+        EXPECT_TRUE(asked.yesNo);
+    }
+    EXPECT_EQ(readProgress(), "gamma\r\n\r\n") << "No saves nothing";
+
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    ASSERT_EQ(memory::messages().size(), 4u);
+    EXPECT_EQ(memory::messages()[2].text, question);
+    EXPECT_EQ(memory::messages()[3].text, "Fermer sans enregistrer ?");
+    EXPECT_TRUE(memory::messages()[3].yesNo);
+    ASSERT_TRUE(memory::isLive(pane())) << "No to both keeps the window";
+    EXPECT_EQ(readProgress(), "gamma\r\n\r\n");
+
+    // Yes replaces them; the file is then this window's, and the next save
+    // asks nothing.
+    memory::answerQuestionsWith(true);
+    ui::sendEvent(control(4002), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    EXPECT_EQ(memory::messages().size(), 5u);
+    EXPECT_EQ(readProgress(), "alpha\r\nbeta\r\n");
+    ui::setText(control(4001), "delta");
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    EXPECT_EQ(memory::messages().size(), 5u);
+    EXPECT_FALSE(memory::isLive(pane()));
+    EXPECT_EQ(readProgress(), "delta\r\nbeta\r\n");
+}
+
+// Nothing is lost by writing over a file that is gone or empty, nor over
+// one this window wrote itself: no question then.
+TEST_F(MainWindowTest, NoQuestionWhereNoOtherAnswersWouldBeLost) {
+    start(quizOf(QuizMode::List, 1));
+    for (const char* other : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
+        if (other != nullptr)
+            writeProgress(other);
+        else
+            std::filesystem::remove(directory / "Quiz.txt");
+        ui::setText(control(4001), "la mer");
+        ui::sendEvent(control(4001), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+        EXPECT_EQ(readProgress(), "la mer\r\n");
+    }
+    EXPECT_TRUE(memory::messages().empty());
+}
+
 TEST_F(MainWindowTest, YesClosesWithoutSaving) {
     start(quizOf(QuizMode::List, 1));
     failReplaceStepForTesting(ReplaceStep::Rename);
