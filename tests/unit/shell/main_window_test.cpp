@@ -175,10 +175,9 @@ TEST_F(MainWindowTest, AnswersAnotherWindowSavedAreReplacedOnlyWhenThePlayerSays
 
     // The other window, which read the file before, saves its own answers.
     writeProgress("gamma\r\n\r\n");
-    const std::string question =
-        "Les r\xE9ponses de Quiz.txt ont \xE9t\xE9 modifi\xE9"
-        "es par une autre fen\xEAtre depuis leur ouverture.\n"
-        "Les remplacer par celles de cette fen\xEAtre ?";
+    const std::string question = "Les r\xE9ponses de Quiz.txt ont \xE9t\xE9 modifi\xE9"
+                                 "es par une autre fen\xEAtre depuis leur ouverture.\n"
+                                 "Les remplacer par celles de cette fen\xEAtre ?";
     memory::answerQuestionsWith(false);
     ui::sendEvent(header(), ui::Event{ui::EventKind::Command, ui::notifyClicked, 27});
     ui::sendEvent(control(4002), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
