@@ -1108,6 +1108,45 @@ TEST_F(ToolTest, ResultsReadAsATeacherReadsThem) {
     EXPECT_EQ(run("results list eleve.txt --answers").exitCode, 2);
 }
 
+// What a pupil typed reaches the teacher's terminal as text: escape
+// sequences, a line feed forging a line of its own, a backslash and the C1
+// controls of the unassigned Windows-1252 bytes are written out, while the
+// printable Windows-1252 bytes of that range (the euro, the oe) show as
+// themselves. The CSV quotes them as it does. A file larger than any
+// progress file the player reads is refused, not read.
+TEST_F(ToolTest, ResultsKeepTheTerminalSafe) {
+    ASSERT_EQ(
+        pack("[[question]]\nanswer1 = \"Seine\"\n[[question]]\nanswer1 = \"Loire\"\n").exitCode, 0);
+    writeBytes(directory / "hostile.txt",
+               std::string("\x1B[2J\x1B]0;pwned\x07x\nquestion 2: BRAVO\r\n"
+                           "a\\n\t\x80\x9C\x81\x7F\r\n"));
+    ToolRun text = run("results out hostile.txt");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("  question 1: FAUX (\"\\x1B[2J\\x1B]0;pwned\\x07x\\nquestion 2: "
+                            "BRAVO\")\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("(\"a\\\\n\\t\xE2\x82\xAC\xC5\x93\\x81\\x7F\")\n"), std::string::npos)
+        << text.out;
+    for (char control : {'\x1B', '\x07', '\t', '\x7F'})
+        EXPECT_EQ(text.out.find(control), std::string::npos) << int(control);
+    EXPECT_EQ(text.out.find("\xC2\x81"), std::string::npos);
+
+    ToolRun csv = run("results out hostile.txt --csv --answers");
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_NE(csv.out.find(",\"\x1B[2J\x1B]0;pwned\x07x\nquestion 2: BRAVO\","), std::string::npos)
+        << csv.out;
+
+    // Sparse: the size costs no disk.
+    std::filesystem::resize_file(directory / "hostile.txt", maxProgressFileSize + 1);
+    ToolRun large = run("results out hostile.txt");
+    EXPECT_EQ(large.exitCode, 1);
+    EXPECT_EQ(large.out, "");
+    EXPECT_NE(large.err.find("hostile.txt is larger than the 16777216 bytes a player reads"),
+              std::string::npos)
+        << large.err;
+}
+
 // A quiz without alternatives stores what players stored before
 // alternatives existed, byte for byte (tests/fixtures/plain-quiz), and no
 // alternatives package; one with them stores that package too.
