@@ -914,6 +914,25 @@ TEST_F(ToolTest, AClipThatIsNoClipIsRefused) {
     EXPECT_EQ(runJson("inspect out")["media"][0]["format"], "Ogg");
 }
 
+// A pupil's player carries its clips whole: a clip above 200 MB is warned
+// about, one of 200 MB is not. Sparse files: the sizes cost no disk.
+TEST_F(ToolTest, AClipAbove200MBIsWarnedAbout) {
+    for (const auto& [size, warned] :
+         {std::pair{(size_t{200} << 20) + 1, true}, std::pair{size_t{200} << 20, false}}) {
+        writeBytes(directory / "chant.ogg", std::string("OggS\0\x02", 6));
+        fs::resize_file(directory / "chant.ogg", size);
+        writeBytes(directory / "quiz.toml", "mode = \"audio\"\n[[question]]\nanswer1 = "
+                                            "\"Oslo\"\nclip = \"chant.ogg\"\n");
+        const ToolRun checked = run("check quiz.toml --player player");
+        EXPECT_EQ(checked.exitCode, 0) << checked.err;
+        EXPECT_EQ(checked.err.find("warning: quiz.toml:4: question[1].clip: is 200 MB: a pupil's "
+                                   "player carries every clip whole") != std::string::npos,
+                  warned)
+            << size << "\n"
+            << checked.err;
+    }
+}
+
 // results runs the packed player's own shell on each progress file: what it
 // prints is what the in-memory player showed when those answers were typed
 // and saved, and its CSV reads back with Python's csv module.
