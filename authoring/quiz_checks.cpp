@@ -163,5 +163,5 @@ void checkQuizPlays(const QuizSource& source, const std::vector<QuizMediaFile>& 
     }
     checkEveryScoreHasACode(source, warnings);
     checkLabelContrast(source, warnings);
-    checkTextsFit(source, warnings);
+    checkTextsFit(source, errors, warnings);
 }

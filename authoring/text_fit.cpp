@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
@@ -87,10 +88,16 @@ bool shownPart(const Label& label, const std::string& ansi, std::string& shown) 
     return true;
 }
 
+// The texts to measure, and where what does not fit is told.
+struct FitCheck {
+    std::set<std::string> refused; // fields in error
+    std::vector<SourceFinding>& warnings;
+};
+
 void checkText(const std::string& field, const std::string& ansi, const Label& label,
-               std::vector<SourceFinding>& warnings) {
+               FitCheck& check) {
     std::string shown;
-    if (ansi.empty() || !shownPart(label, ansi, shown))
+    if (ansi.empty() || check.refused.count(field) != 0 || !shownPart(label, ansi, shown))
         return;
     const size_t first = shown.find_first_not_of(' ');
     shown = first == std::string::npos
@@ -103,9 +110,10 @@ void checkText(const std::string& field, const std::string& ansi, const Label& l
     else
         what = std::to_string(lines) + (lines == 1 ? " line" : " lines") + " of " +
                std::to_string(label.width) + " px): only";
-    warnings.push_back({field, "does not fit its label (" + what + " \"" + shown +
-                                   "\" shows (measured in the Linux player's font; the Windows "
-                                   "player may differ by a few pixels)"});
+    check.warnings.push_back(
+        {field, "does not fit its label (" + what + " \"" + shown +
+                    "\" shows (measured in the Linux player's font; the Windows "
+                    "player may differ by a few pixels)"});
 }
 
 } // namespace
@@ -115,18 +123,22 @@ int openingHeaderWidth() {
     return paneWidthIn(client) - 2 * paneBorder;
 }
 
-void checkTextsFit(const QuizSource& source, std::vector<SourceFinding>& warnings) {
-    checkText("title", source.title, headerLabel(headerTitleId, LabelFont::Title), warnings);
+void checkTextsFit(const QuizSource& source, const std::vector<SourceFinding>& refused,
+                   std::vector<SourceFinding>& warnings) {
+    FitCheck check{{}, warnings};
+    for (const SourceFinding& finding : refused)
+        check.refused.insert(finding.field);
+    checkText("title", source.title, headerLabel(headerTitleId, LabelFont::Title), check);
     checkText("explanation", source.explanation, headerLabel(headerExplanationId, LabelFont::Gui),
-              warnings);
-    checkText("author", source.author, headerLabel(headerAuthorId, LabelFont::Gui), warnings);
-    checkText("link", source.linkText, headerLabel(headerLinkId, LabelFont::Link), warnings);
+              check);
+    checkText("author", source.author, headerLabel(headerAuthorId, LabelFont::Gui), check);
+    checkText("link", source.linkText, headerLabel(headerLinkId, LabelFont::Link), check);
 
     const bool list = source.quizMode == QuizMode::List;
     if (!list && source.answersPerQuestion == 2) {
         const Label column = {LabelFont::Gui, columnLabelWidth, columnLabelHeight};
-        checkText("column1", source.columnLabel1, column, warnings);
-        checkText("column2", source.columnLabel2, column, warnings);
+        checkText("column1", source.columnLabel1, column, check);
+        checkText("column2", source.columnLabel2, column, check);
     }
     // The list question sits inside a border.
     const Label question = {LabelFont::Answers, listQuestionWidth - 2, listQuestionHeight - 2,
@@ -136,9 +148,8 @@ void checkTextsFit(const QuizSource& source, std::vector<SourceFinding>& warning
                           revealHasCommentLine(source.revealMode);
     for (size_t i = 0; i < source.questions.size(); ++i) {
         if (list)
-            checkText(questionField(i, "text"), source.questions[i].questionText, question,
-                      warnings);
+            checkText(questionField(i, "text"), source.questions[i].questionText, question, check);
         if (comments)
-            checkText(questionField(i, "comment"), source.questions[i].comment, comment, warnings);
+            checkText(questionField(i, "comment"), source.questions[i].comment, comment, check);
     }
 }

@@ -11,5 +11,8 @@
 // which its title and explanation stretch with.
 int openingHeaderWidth();
 
-// One warning per text that does not show whole, saying what shows.
-void checkTextsFit(const QuizSource& source, std::vector<SourceFinding>& warnings);
+// One warning per text that does not show whole, saying what shows. The
+// fields refused already (a text too long to be stored) are not measured:
+// nothing of them shows.
+void checkTextsFit(const QuizSource& source, const std::vector<SourceFinding>& refused,
+                   std::vector<SourceFinding>& warnings);

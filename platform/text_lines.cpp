@@ -39,29 +39,68 @@ std::vector<TextLine> breakLines(std::string_view text, int width, bool wrap,
             --end;
         lines.push_back({start, end - start, widthOf(start, end - start)});
     };
+    // Where the character at position ends; one cut by a line feed ends
+    // there.
+    auto characterEnd = [&](size_t position) {
+        const size_t limit = std::min(position + characterLength(text[position]), text.size());
+        size_t next = position + 1;
+        while (next < limit && text[next] != '\n')
+            ++next;
+        return next;
+    };
+    auto inLine = [&](size_t position) { return position < text.size() && text[position] != '\n'; };
+    // A line's search goes only as far as the line reaches, and measures a
+    // prefix growing by doubling, then halves what is left: widths only grow
+    // as characters are added, so the first character found past the width
+    // is the one a search character by character finds, at a cost in
+    // proportion to the text's length rather than to its square.
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = std::min(text.find('\n', start), text.size());
-        size_t position = start;
-        size_t lastSpace = std::string_view::npos;
-        size_t breakAt = end;
-        while (position < end) {
-            size_t next = std::min(position + characterLength(text[position]), end);
-            // Spaces may run past the edge: they end the line without showing.
-            if (text[position] == ' ') {
-                lastSpace = position;
-            } else if (position > start && widthOf(start, next - start) > width) {
-                breakAt = lastSpace != std::string_view::npos ? lastSpace : position;
+        size_t fits = start;
+        size_t reach = start;
+        bool over = false;
+        for (size_t step = 1; inLine(reach); step *= 2) {
+            for (size_t k = 0; k < step && inLine(reach); ++k)
+                reach = characterEnd(reach);
+            if (widthOf(start, reach - start) > width) {
+                over = true;
                 break;
             }
-            position = next;
+            fits = reach;
+        }
+        size_t breakAt = reach; // the line feed or the end, when all fits
+        if (over) {
+            std::vector<size_t> characters; // starts of those in [fits, reach)
+            for (size_t p = fits; p < reach; p = characterEnd(p))
+                characters.push_back(p);
+            size_t low = 0;
+            size_t high = characters.size() - 1; // its end is past the width
+            while (low < high) {
+                const size_t middle = (low + high) / 2;
+                if (widthOf(start, characterEnd(characters[middle]) - start) > width)
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            // Spaces may run past the edge: they end the line without
+            // showing; and a line shows at least its first character.
+            size_t position = characters[high];
+            while (inLine(position) && (position == start || text[position] == ' '))
+                position = characterEnd(position);
+            breakAt = position;
+            if (inLine(position)) {
+                for (size_t p = start; p < position; p = characterEnd(p)) {
+                    if (text[p] == ' ')
+                        breakAt = p;
+                }
+            }
         }
         add(start, breakAt);
-        if (breakAt == end) {
-            start = end + 1;
+        if (!inLine(breakAt)) {
+            start = breakAt + 1;
         } else {
             start = breakAt;
-            while (start < end && text[start] == ' ')
+            while (start < text.size() && text[start] == ' ')
                 ++start;
         }
     }

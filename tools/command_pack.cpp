@@ -122,6 +122,10 @@ PlayerSystem playerSystemOf(const std::string& path) {
     return isWindowsProgram(start, sizeof start) ? PlayerSystem::Windows : PlayerSystem::Linux;
 }
 
+// A clip above this size is warned about: it weighs on every copy of the
+// player handed out, and on the pupil's disk each time it plays.
+constexpr size_t largeClipSize = size_t{200} << 20;
+
 // Reads every media file; pictures are prepared for the size the player
 // shows them at (or, kept as they are, checked to decode), on every core,
 // and clips are checked to be clips the player plays. Findings go to
@@ -155,6 +159,12 @@ void readMedia(const std::vector<QuizMediaFile>& media, const std::filesystem::p
             continue;
         }
         job.picture = file.field.find("picture") != std::string::npos;
+        if (!job.picture && job.bytes.size() > largeClipSize)
+            report.warning(file.line, file.field,
+                           "is " + std::to_string(job.bytes.size() >> 20) +
+                               " MB: a pupil's player carries every clip whole, and writes this "
+                               "one out whole each time it plays; keep a clip under " +
+                               std::to_string(largeClipSize >> 20) + " MB");
         if (!job.picture && isClipMode(source.quizMode)) {
             std::vector<SourceFinding> errors;
             std::vector<SourceFinding> warnings;

@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "shell/startup.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,60 @@ struct FileResult {
     int quizLines = 0; // the lines a save of this quiz writes
     std::vector<std::string> messages;
 };
+
+// Bytes of the UTF-8 character at text[i], or 0 when none starts there.
+size_t utf8Length(const std::string& text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
+// A text from a pupil's file (or a file's name) as it may reach a
+// terminal: what a terminal would obey rather than show (escape sequences,
+// line feeds that forge lines of their own, the C1 controls the unassigned
+// Windows-1252 bytes become, stray bytes) is written as \xHH, \n, \r or
+// \t, and a backslash doubled, so that what shows is what was typed.
+std::string terminalText(const std::string& utf8) {
+    std::string shown;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        size_t length = byte < 0x80 ? 1 : utf8Length(utf8, i);
+        unsigned control = 0x100; // none
+        if (byte < 0x20 || byte == 0x7F)
+            control = byte;
+        else if (length == 0) {
+            control = byte;
+            length = 1;
+        } else if (byte == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0)
+            control = static_cast<unsigned char>(utf8[i + 1]);
+        if (control == '\n') {
+            shown += "\\n";
+        } else if (control == '\r') {
+            shown += "\\r";
+        } else if (control == '\t') {
+            shown += "\\t";
+        } else if (control < 0x100) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", control);
+            shown += escaped;
+        } else if (byte == '\\') {
+            shown += "\\\\";
+        } else {
+            shown.append(utf8, i, length);
+        }
+        i += length;
+    }
+    return shown;
+}
 
 // The lines the player's reader takes from the file, read as it reads them.
 int countProgressLines(const std::vector<unsigned char>& bytes) {
@@ -159,8 +214,19 @@ bool gradeInFolder(const PlayerContents& contents, FileResult& result) {
 
 bool gradeFile(const PlayerContents& contents, const std::string& path, FileResult& result) {
     result.path = path;
+    // The player takes a larger file for an unreadable one and starts with
+    // every answer empty: grading that would only mislead.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > maxProgressFileSize) {
+        std::fprintf(stderr,
+                     "zorbe-tool results: %s is larger than the %zu bytes a player reads of its "
+                     "progress file: not a progress file, not graded\n",
+                     terminalText(path).c_str(), maxProgressFileSize);
+        return false;
+    }
     std::vector<unsigned char> bytes;
-    if (!readWholeFile(path, bytes))
+    if (!readWholeFile(path, bytes, maxProgressFileSize))
         return false;
     result.fileLines = countProgressLines(bytes);
 
@@ -192,7 +258,7 @@ bool gradeFile(const PlayerContents& contents, const std::string& path, FileResu
     std::filesystem::remove_all(folder, error);
     if (!graded)
         std::fprintf(stderr, "zorbe-tool results: %s: the player could not be started\n",
-                     path.c_str());
+                     terminalText(path).c_str());
     return graded;
 }
 
@@ -216,16 +282,17 @@ bool blank(const std::string& text) {
 }
 
 void printText(const FileResult& result) {
-    std::printf("%s: \"%s\", ", result.path.c_str(), result.scoreText.c_str());
+    std::printf("%s: \"%s\", ", terminalText(result.path).c_str(),
+                terminalText(codepage::toUtf8(result.scoreText)).c_str());
     if (blank(result.code))
         std::printf("no code\n");
     else
-        std::printf("code \"%s\"\n", codepage::toUtf8(result.code).c_str());
+        std::printf("code \"%s\"\n", terminalText(codepage::toUtf8(result.code)).c_str());
     const std::string note = lineNote(result);
     if (!note.empty())
         std::printf("  note: %s\n", note.c_str());
     for (const std::string& message : result.messages)
-        std::printf("  the player said: %s\n", message.c_str());
+        std::printf("  the player said: %s\n", terminalText(message).c_str());
     for (const FieldResult& field : result.fields) {
         std::printf("  question %d", field.question);
         if (result.answersPerQuestion == 2)
@@ -234,9 +301,9 @@ void printText(const FileResult& result) {
             std::printf(": no second answer\n");
             continue;
         }
-        std::printf(": %s", field.feedback.c_str());
+        std::printf(": %s", terminalText(field.feedback).c_str());
         if (!field.typed.empty())
-            std::printf(" (\"%s\")", field.typed.c_str());
+            std::printf(" (\"%s\")", terminalText(field.typed).c_str());
         std::printf("\n");
     }
 }

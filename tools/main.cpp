@@ -63,7 +63,7 @@ bool makeTemporaryFolder(const char* prefix, std::filesystem::path& folder) {
     return false;
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, size_t limit) {
     bytes.clear();
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -77,12 +77,12 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
         return false;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > maxInputSize) {
+    if (!error && size > limit) {
         std::fprintf(stderr, "zorbe-tool: %s is larger than the %zu bytes a command reads\n",
-                     path.c_str(), maxInputSize);
+                     path.c_str(), limit);
         return false;
     }
-    if (!readFileContents(path.c_str(), maxInputSize, bytes)) {
+    if (!readFileContents(path.c_str(), limit, bytes)) {
         std::fprintf(stderr, "zorbe-tool: cannot read %s\n", path.c_str());
         return false;
     }

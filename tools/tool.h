@@ -24,11 +24,12 @@ int commandJudge(int argc, char** argv);
 int commandPngDecode(int argc, char** argv);
 
 // Whole-file helpers; false, with a message on stderr, on failure. Only a
-// plain file of at most maxInputSize bytes is read: anything else (no file,
-// a folder, a device, a pipe) is refused by name. A file written replaces
-// the old one only once it is whole.
+// plain file of at most limit bytes is read: anything else (no file, a
+// folder, a device, a pipe, a larger file) is refused by name, never read
+// whole. A file written replaces the old one only once it is whole.
 constexpr size_t maxInputSize = size_t{1} << 31;
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
+                   size_t limit = maxInputSize);
 bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // What a player file carries: its resources (a Linux player's archive, a

@@ -121,7 +121,7 @@ TEST(CheckTextsFit, WarnsOfEachTextItsLabelCutsWithWhatShows) {
         QuizSource source = shortTexts();
         c.change(source);
         std::vector<SourceFinding> warnings;
-        checkTextsFit(source, warnings);
+        checkTextsFit(source, {}, warnings);
         if (c.field.empty()) {
             EXPECT_TRUE(warnings.empty()) << c.name << ": " << warnings[0].field;
             continue;

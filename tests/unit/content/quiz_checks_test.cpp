@@ -252,6 +252,21 @@ TEST(CheckQuizPlays, NamesTheScoresThatGetNoCode) {
     }
 }
 
+// A text too long to be stored is refused once, as pack checks it: it
+// is not also measured against its label, of which nothing would show.
+TEST(CheckQuizPlays, MeasuresNoTextRefusedAlready) {
+    QuizSource source = playableQuiz();
+    source.title = std::string(1 << 20, 'W');
+    source.questions[1].comment = std::string(2000, 'a') + " " + std::string(2000, 'b');
+    std::vector<SourceFinding> errors;
+    std::vector<SourceFinding> warnings;
+    checkQuizSource(source, errors, warnings);
+    checkQuizPlays(source, {}, errors, warnings);
+    EXPECT_EQ(fieldsOf(errors), (std::vector<std::string>{"title", "question[2].comment"}));
+    EXPECT_EQ(errors[0].reason, "has 1048576 characters; at most 259 fit");
+    EXPECT_EQ(fieldsOf(warnings), std::vector<std::string>{}) << warnings[0].reason;
+}
+
 // The pane's labels are painted black or white on the background by the
 // player's rule; a background that leaves them under 3:1 is warned about
 // with one to try, which itself reaches 3:1.

@@ -914,6 +914,25 @@ TEST_F(ToolTest, AClipThatIsNoClipIsRefused) {
     EXPECT_EQ(runJson("inspect out")["media"][0]["format"], "Ogg");
 }
 
+// A pupil's player carries its clips whole: a clip above 200 MB is warned
+// about, one of 200 MB is not. Sparse files: the sizes cost no disk.
+TEST_F(ToolTest, AClipAbove200MBIsWarnedAbout) {
+    for (const auto& [size, warned] :
+         {std::pair{(size_t{200} << 20) + 1, true}, std::pair{size_t{200} << 20, false}}) {
+        writeBytes(directory / "chant.ogg", std::string("OggS\0\x02", 6));
+        fs::resize_file(directory / "chant.ogg", size);
+        writeBytes(directory / "quiz.toml", "mode = \"audio\"\n[[question]]\nanswer1 = "
+                                            "\"Oslo\"\nclip = \"chant.ogg\"\n");
+        const ToolRun checked = run("check quiz.toml --player player");
+        EXPECT_EQ(checked.exitCode, 0) << checked.err;
+        EXPECT_EQ(checked.err.find("warning: quiz.toml:4: question[1].clip: is 200 MB: a pupil's "
+                                   "player carries every clip whole") != std::string::npos,
+                  warned)
+            << size << "\n"
+            << checked.err;
+    }
+}
+
 // results runs the packed player's own shell on each progress file: what it
 // prints is what the in-memory player showed when those answers were typed
 // and saved, and its CSV reads back with Python's csv module.
@@ -1106,6 +1125,45 @@ TEST_F(ToolTest, ResultsReadAsATeacherReadsThem) {
     }
     // The text output shows the typed answers already.
     EXPECT_EQ(run("results list eleve.txt --answers").exitCode, 2);
+}
+
+// What a pupil typed reaches the teacher's terminal as text: escape
+// sequences, a line feed forging a line of its own, a backslash and the C1
+// controls of the unassigned Windows-1252 bytes are written out, while the
+// printable Windows-1252 bytes of that range (the euro, the oe) show as
+// themselves. The CSV quotes them as it does. A file larger than any
+// progress file the player reads is refused, not read.
+TEST_F(ToolTest, ResultsKeepTheTerminalSafe) {
+    ASSERT_EQ(
+        pack("[[question]]\nanswer1 = \"Seine\"\n[[question]]\nanswer1 = \"Loire\"\n").exitCode, 0);
+    writeBytes(directory / "hostile.txt",
+               std::string("\x1B[2J\x1B]0;pwned\x07x\nquestion 2: BRAVO\r\n"
+                           "a\\n\t\x80\x9C\x81\x7F\r\n"));
+    ToolRun text = run("results out hostile.txt");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("  question 1: FAUX (\"\\x1B[2J\\x1B]0;pwned\\x07x\\nquestion 2: "
+                            "BRAVO\")\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("(\"a\\\\n\\t\xE2\x82\xAC\xC5\x93\\x81\\x7F\")\n"), std::string::npos)
+        << text.out;
+    for (char control : {'\x1B', '\x07', '\t', '\x7F'})
+        EXPECT_EQ(text.out.find(control), std::string::npos) << int(control);
+    EXPECT_EQ(text.out.find("\xC2\x81"), std::string::npos);
+
+    ToolRun csv = run("results out hostile.txt --csv --answers");
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_NE(csv.out.find(",\"\x1B[2J\x1B]0;pwned\x07x\nquestion 2: BRAVO\","), std::string::npos)
+        << csv.out;
+
+    // Sparse: the size costs no disk.
+    std::filesystem::resize_file(directory / "hostile.txt", maxProgressFileSize + 1);
+    ToolRun large = run("results out hostile.txt");
+    EXPECT_EQ(large.exitCode, 1);
+    EXPECT_EQ(large.out, "");
+    EXPECT_NE(large.err.find("hostile.txt is larger than the 16777216 bytes a player reads"),
+              std::string::npos)
+        << large.err;
 }
 
 // A quiz without alternatives stores what players stored before
