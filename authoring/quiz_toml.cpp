@@ -398,6 +398,14 @@ bool readQuizSource(const std::string& path, QuizReport& report, QuizSource& sou
         report.error(0, "TOML", "not a file");
         return false;
     }
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > maxQuizSourceSize) {
+        report.error(0, "TOML",
+                     "is " + std::to_string(size >> 20) + " MB: a quiz source is at most " +
+                         std::to_string(maxQuizSourceSize >> 20) +
+                         " MB (a whole quiz is well under 1 MB); is this the quiz file?");
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string safe;

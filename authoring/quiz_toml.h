@@ -5,6 +5,7 @@
 
 #include "authoring/package_writer.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -68,6 +69,11 @@ struct QuizReport {
             warnings.push_back({line, where(line, field) + ": " + reason});
     }
 };
+
+// The largest quiz source read. A whole quiz of 96 questions, every text at
+// its longest and every answer with its accepted texts, is well under a
+// megabyte; a larger file is no quiz, and parsing it would only cost time.
+constexpr uintmax_t maxQuizSourceSize = uintmax_t{8} << 20;
 
 // Reads the quiz file at path into source, and the media files it names
 // into media (not opened here). False when the file is not TOML at all (it

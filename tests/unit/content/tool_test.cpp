@@ -2,6 +2,7 @@
 #ifndef _WIN32
 
 #include "authoring/package_writer.h"
+#include "authoring/quiz_toml.h"
 #include "content/link_block.h"
 #include "content/progress.h"
 #include "platform/archive.h"
@@ -217,6 +218,21 @@ TEST_F(ToolTest, EveryCommandRefusesWhatIsNotAFile) {
             << arguments << ": " << result.err;
         EXPECT_FALSE(std::filesystem::exists(directory / "out")) << arguments;
     }
+}
+
+// A file far larger than any quiz is refused by its size, before it is
+// read: parsing a hundred megabytes would only keep the author waiting.
+TEST_F(ToolTest, ASourceLargerThanAnyQuizIsRefusedUnread) {
+    writeBytes(directory / "quiz.toml", "title = \"T\"\n[[question]]\nanswer1 = \"A\"\n");
+    std::filesystem::resize_file(directory / "quiz.toml", maxQuizSourceSize + 1);
+    ToolRun result = run("check quiz.toml");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("quiz.toml: TOML: is 8 MB: a quiz source is at most 8 MB"),
+              std::string::npos)
+        << result.err;
+    std::filesystem::resize_file(directory / "quiz.toml", maxQuizSourceSize);
+    EXPECT_EQ(run("check quiz.toml").err.find("a quiz source is at most"), std::string::npos)
+        << "a file of the largest size is read";
 }
 
 // An output is replaced only once its new contents are whole: a tool ended
