@@ -36,22 +36,42 @@ std::string folderOf(const char* path) {
     return std::string(path, static_cast<size_t>(end - path));
 }
 
-// New files are written under a short name of the process's own, whatever
-// the length of the name they replace.
-std::string temporaryNameIn(const std::string& folder) {
-    return folder + temporaryPrefix + std::to_string(currentProcess()) + temporarySuffix;
+// This machine's part of a temporary file's name: the first label of its
+// name, in characters safe in any file name, kept short. Folders shared
+// between machines see the temporary files of all of them, and a process
+// number means something only on the machine that gave it.
+std::string machineLabel() {
+    constexpr size_t longest = 32;
+    std::string label;
+    for (char c : machineName()) {
+        if (c == '.' || label.size() == longest)
+            break;
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_';
+        label += safe ? c : '_';
+    }
+    return label.empty() ? "_" : label;
 }
 
-// The process a temporary file's name belongs to; false for other names.
-bool processOfTemporary(const char* name, unsigned long& process) {
-    const size_t prefix = std::strlen(temporaryPrefix);
+// New files are written under a short name of the process's own, whatever
+// the length of the name they replace.
+std::string temporaryNameIn(const std::string& folder, const std::string& machine) {
+    return folder + temporaryPrefix + machine + "-" + std::to_string(currentProcess()) +
+           temporarySuffix;
+}
+
+// The process a temporary file of this machine belongs to; false for other
+// names, those of other machines among them.
+bool processOfTemporary(const char* name, const std::string& machine, unsigned long& process) {
+    const std::string start = temporaryPrefix + machine + "-";
     const size_t suffix = std::strlen(temporarySuffix);
     const size_t length = std::strlen(name);
-    if (length <= prefix + suffix || std::strncmp(name, temporaryPrefix, prefix) != 0 ||
-        std::strcmp(name + length - suffix, temporarySuffix) != 0 || length - prefix - suffix > 10)
+    if (length <= start.size() + suffix || std::strncmp(name, start.c_str(), start.size()) != 0 ||
+        std::strcmp(name + length - suffix, temporarySuffix) != 0 ||
+        length - start.size() - suffix > 10)
         return false;
     process = 0;
-    for (size_t i = prefix; i < length - suffix; ++i) {
+    for (size_t i = start.size(); i < length - suffix; ++i) {
         if (name[i] < '0' || name[i] > '9')
             return false;
         process = process * 10 + static_cast<unsigned long>(name[i] - '0');
@@ -59,15 +79,50 @@ bool processOfTemporary(const char* name, unsigned long& process) {
     return true;
 }
 
-// The temporary files of saves killed before they ended, in the folder a
-// save has just written to; those of running processes stay.
-void sweepTemporaries(const std::string& folder) {
+// The temporary files of saves killed on this machine before they ended, in
+// the folder a save has just written to; those of running processes stay,
+// and so do those of other machines, whose processes cannot be asked.
+void sweepTemporaries(const std::string& folder, const std::string& machine) {
     for (const std::string& name : temporaryCandidatesIn(folder)) {
         unsigned long process = 0;
-        if (processOfTemporary(name.c_str(), process) && process != currentProcess() &&
+        if (processOfTemporary(name.c_str(), machine, process) && process != currentProcess() &&
             !processRuns(process))
             removeFile((folder + name).c_str());
     }
+}
+
+// Writes the new bytes over the old ones in the file itself, where no new
+// file can be made beside it. No byte changes before the disk space the new
+// text needs is had, so a full disk fails with the file as it was; the file
+// is shortened only once the new text is on the disk. A kill at any moment
+// leaves the new text up to the point reached and the old text past it.
+bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
+    OpenedFile file;
+    if (!openExisting(path, file))
+        return false;
+    const unsigned long long old = file.size;
+    bool written = true;
+    size_t overwritten = size;
+    if (size > old) {
+        switch (reserveRoom(file, size)) {
+        case Reserved::Yes: break;
+        case Reserved::NoRoom: written = false; break;
+        case Reserved::Unsupported:
+            // Where space cannot be reserved, the bytes past the old end are
+            // written first, as they alone need more of it: a disk too full
+            // for them takes them back, and the old text stays whole.
+            overwritten = static_cast<size_t>(old);
+            written = writeAt(file, old, data + overwritten, size - overwritten) && flushFile(file);
+            if (!written)
+                setLength(file, old);
+            break;
+        }
+    }
+    written = written && writeAt(file, 0, data, overwritten) && flushFile(file);
+    if (written && size < old)
+        written = setLength(file, size) && flushFile(file);
+    closeFile(file);
+    return written;
 }
 
 } // namespace
@@ -113,11 +168,14 @@ bool replaceFileContents(const char* path, const uint8_t* data, size_t size) {
     static const uint8_t nothing = 0;
     if (!data)
         data = &nothing;
+    std::string file;
     Target target;
-    if (!inspectTarget(path, target))
+    if (!followLink(path, file) || !inspectTarget(file.c_str(), target))
         return false;
+    path = file.c_str();
     const std::string folder = folderOf(path);
-    const std::string name = temporaryNameIn(folder);
+    const std::string machine = machineLabel();
+    const std::string name = temporaryNameIn(folder, machine);
     // A file under this process's name can only be left from a save killed
     // in an earlier process of the same number.
     removeFile(name.c_str());
@@ -133,7 +191,7 @@ bool replaceFileContents(const char* path, const uint8_t* data, size_t size) {
         removeFile(name.c_str());
         return false;
     }
-    sweepTemporaries(folder);
+    sweepTemporaries(folder, machine);
     return true;
 }
 

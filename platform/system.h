@@ -24,14 +24,19 @@ bool pathExists(const char* path);
 
 // Replaces the file at path by size bytes without ever leaving it half
 // written: the bytes go to a new file in the same directory, named
-// .zorbe-PID.tmp, which then takes the old one's place with the old one's
-// permissions (on Windows, its attributes). A file the program may not
-// write (read-only, another user's) is left alone: false. In a folder where
-// no new file can be made, a file the program may write is rewritten in
-// place instead. After a replacement, the temporary files left in that
-// folder by programs no longer running (killed while saving) are removed.
-// False when anything fails; the old file is then untouched and the new
-// one removed.
+// .zorbe-MACHINE-PID.tmp (MACHINE the first label of this machine's name),
+// which then takes the old one's place with the old one's permissions and,
+// where the program may give it, its group (on Windows, its attributes).
+// A symbolic link at path stays: the file it points to is replaced, in its
+// own folder; a link to nothing is not saved through (false). A file the
+// program may not write (read-only, another user's) is left alone: false.
+// In a folder where no new file can be made, a file the program may write
+// is written over in place: the space the new bytes need is had before any
+// byte changes, and the file is shortened only once they are on the disk.
+// After a replacement, the temporary files this machine's programs left in
+// that folder and that no longer run (killed while saving) are removed.
+// False when anything fails; the old file is then untouched (in place: as
+// far as the bytes written, see docs/files.md) and the new one removed.
 bool replaceFileContents(const char* path, const uint8_t* data, size_t size);
 
 // Writes size bytes to a file made afresh under path: whatever stood there

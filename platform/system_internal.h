@@ -17,13 +17,23 @@ namespace systemPart {
 int programPath(char* buffer, int capacity);
 
 unsigned long currentProcess();
+// The machine's name as the system gives it; empty when it has none.
+std::string machineName();
 // False only for a process known to be gone.
 bool processRuns(unsigned long process);
+
+// The file a save replaces: path itself, or the file a symbolic link
+// there points to, which is replaced in its own folder and leaves the link
+// as it is. False for a link to nothing or a loop of links: a save never
+// makes a file where a link says.
+bool followLink(const char* path, std::string& file);
 
 // What stands under the name a replacement writes to.
 struct Target {
     bool exists = false;
     unsigned permissions = 0; // the file's mode bits (POSIX) or attributes (Windows)
+    unsigned long owner = 0;  // POSIX: the file's user and group
+    unsigned long group = 0;
 };
 // False for a file the program may not write.
 bool inspectTarget(const char* path, Target& target);
@@ -31,13 +41,29 @@ bool inspectTarget(const char* path, Target& target);
 // How making the new file went.
 enum class Made { Written, FolderClosed, Failed };
 // A new file under name holding the bytes, on disk before this returns; one
-// that replaces another takes its permissions.
+// that replaces another takes its permissions, and its group (POSIX) where
+// the program may give it.
 Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
                   const Target* replaced);
-// Moves from over to, which keeps what the platform keeps of a name.
+// Moves from over to, which keeps what the platform keeps of a name; the
+// move is on disk before this returns.
 bool moveOver(const std::string& from, const char* to, const Target& target);
-// The file itself truncated and written over.
-bool rewriteInPlace(const char* path, const uint8_t* data, size_t size);
+
+// A file opened to be written over in place (system.cpp: rewriteInPlace).
+struct OpenedFile {
+    intptr_t handle = -1;
+    unsigned long long size = 0; // its length when opened
+};
+bool openExisting(const char* path, OpenedFile& file);
+enum class Reserved { Yes, NoRoom, Unsupported };
+// Disk space for the first size bytes, had without changing the length the
+// file shows or any of its bytes.
+Reserved reserveRoom(const OpenedFile& file, unsigned long long size);
+bool writeAt(const OpenedFile& file, unsigned long long offset, const uint8_t* data, size_t size);
+// Brings what was written to the disk.
+bool flushFile(const OpenedFile& file);
+bool setLength(const OpenedFile& file, unsigned long long size);
+void closeFile(OpenedFile& file);
 // Removes a file, or a link without what it points to.
 void removeFile(const char* name);
 // Every name in folder ("" for the current one) that may be a temporary
@@ -50,7 +76,7 @@ ReplaceStep failingStep();
 // How many of size bytes get written before a write fails on purpose.
 size_t bytesBeforeFailure(size_t size);
 
-// Temporary files are named .zorbe-PID.tmp.
+// Temporary files are named .zorbe-MACHINE-PID.tmp.
 constexpr const char* temporaryPrefix = ".zorbe-";
 constexpr const char* temporarySuffix = ".tmp";
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,6 +25,13 @@ int programPath(char* buffer, int capacity) {
 
 unsigned long currentProcess() {
     return static_cast<unsigned long>(getpid());
+}
+
+std::string machineName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return std::string();
+    return name;
 }
 
 namespace {
@@ -49,6 +57,20 @@ bool writeAll(int file, const uint8_t* data, size_t size) {
 
 } // namespace
 
+bool followLink(const char* path, std::string& file) {
+    struct stat status;
+    if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) {
+        file = path;
+        return true;
+    }
+    char* resolved = realpath(path, nullptr);
+    if (resolved == nullptr)
+        return false;
+    file = resolved;
+    free(resolved);
+    return true;
+}
+
 // Read-only, or another user's.
 bool inspectTarget(const char* path, Target& target) {
     struct stat status;
@@ -56,6 +78,8 @@ bool inspectTarget(const char* path, Target& target) {
     if (!target.exists)
         return true;
     target.permissions = status.st_mode & 07777;
+    target.owner = status.st_uid;
+    target.group = status.st_gid;
     return S_ISDIR(status.st_mode) || access(path, W_OK) == 0;
 }
 
@@ -69,6 +93,16 @@ Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
                     replaced && replaced->exists ? 0600 : 0666);
     if (file < 0)
         return errno == EACCES || errno == EPERM ? Made::FolderClosed : Made::Failed;
+    if (replaced && replaced->exists) {
+        // The old file's group, which a member of it may give (the
+        // superuser gives the owner too); a file another member of the group
+        // saves stays theirs all. Where it may not, the file is the saver's.
+        // The bits come after: a change of owner clears some of them.
+        const uid_t owner =
+            geteuid() == 0 ? static_cast<uid_t>(replaced->owner) : static_cast<uid_t>(-1);
+        [[maybe_unused]] const bool given =
+            fchown(file, owner, static_cast<gid_t>(replaced->group)) == 0;
+    }
     bool kept = !(replaced && replaced->exists) ||
                 fchmod(file, static_cast<mode_t>(replaced->permissions)) == 0;
     bool written = writeAll(file, data, size) && kept;
@@ -77,15 +111,84 @@ Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
     return written ? Made::Written : Made::Failed;
 }
 
+// The folder is flushed after the rename: until then a power cut could
+// bring back the old name, and the new file as a stale temporary one.
 bool moveOver(const std::string& from, const char* to, const Target&) {
-    if (failingStep() == ReplaceStep::Rename)
+    if (failingStep() == ReplaceStep::Rename || rename(from.c_str(), to) != 0)
         return false;
-    return rename(from.c_str(), to) == 0;
+    const std::string toName = to;
+    const size_t slash = toName.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : toName.substr(0, slash + 1);
+    int listing = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return true;
+    // Some file systems flush no folder (EINVAL); the rename stands then.
+    bool flushed = fsync(listing) == 0 || errno == EINVAL;
+    close(listing);
+    return flushed;
 }
 
-bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
-    int file = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    return file >= 0 && writeAll(file, data, size);
+bool openExisting(const char* path, OpenedFile& opened) {
+    // Never through a link: the caller has followed it already.
+    int file = open(path, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0)
+        return false;
+    struct stat status;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        return false;
+    }
+    opened.handle = file;
+    opened.size = static_cast<unsigned long long>(status.st_size);
+    return true;
+}
+
+Reserved reserveRoom(const OpenedFile& file, unsigned long long size) {
+#ifdef FALLOC_FL_KEEP_SIZE
+    int failure = 0;
+    do {
+        failure = fallocate(static_cast<int>(file.handle), FALLOC_FL_KEEP_SIZE, 0,
+                            static_cast<off_t>(size)) == 0
+                      ? 0
+                      : errno;
+    } while (failure == EINTR);
+    if (failure == 0)
+        return Reserved::Yes;
+    return failure == EOPNOTSUPP || failure == ENOSYS ? Reserved::Unsupported : Reserved::NoRoom;
+#else
+    (void)file;
+    (void)size;
+    return Reserved::Unsupported;
+#endif
+}
+
+bool writeAt(const OpenedFile& file, unsigned long long offset, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t done =
+            pwrite(static_cast<int>(file.handle), data, size, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        size -= static_cast<size_t>(done);
+        offset += static_cast<unsigned long long>(done);
+    }
+    return true;
+}
+
+bool flushFile(const OpenedFile& file) {
+    return fsync(static_cast<int>(file.handle)) == 0;
+}
+
+bool setLength(const OpenedFile& file, unsigned long long size) {
+    return ftruncate(static_cast<int>(file.handle), static_cast<off_t>(size)) == 0;
+}
+
+void closeFile(OpenedFile& file) {
+    if (file.handle >= 0)
+        close(static_cast<int>(file.handle));
+    file.handle = -1;
 }
 
 bool processRuns(unsigned long process) {

@@ -21,6 +21,14 @@ unsigned long currentProcess() {
     return GetCurrentProcessId();
 }
 
+std::string machineName() {
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD length = sizeof name;
+    if (!GetComputerNameA(name, &length))
+        return std::string();
+    return std::string(name, length);
+}
+
 namespace {
 
 bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
@@ -38,6 +46,12 @@ bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
 }
 
 } // namespace
+
+// Links are not followed here: a save replaces what stands under the name.
+bool followLink(const char* path, std::string& file) {
+    file = path;
+    return true;
+}
 
 // The read-only attribute.
 bool inspectTarget(const char* path, Target& target) {
@@ -74,14 +88,72 @@ bool moveOver(const std::string& from, const char* to, const Target& target) {
     return MoveFileExA(from.c_str(), to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+bool openExisting(const char* path, OpenedFile& opened) {
+    HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool written = writeAll(file, data, size);
-    CloseHandle(file);
-    return written;
+    LARGE_INTEGER size;
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return false;
+    }
+    opened.handle = reinterpret_cast<intptr_t>(file);
+    opened.size = static_cast<unsigned long long>(size.QuadPart);
+    return true;
+}
+
+namespace {
+
+HANDLE handleOf(const OpenedFile& file) {
+    return reinterpret_cast<HANDLE>(file.handle);
+}
+
+} // namespace
+
+// The allocation is only ever asked to grow here: one below the file's
+// length would cut it.
+Reserved reserveRoom(const OpenedFile& file, unsigned long long size) {
+    FILE_ALLOCATION_INFO room;
+    room.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (SetFileInformationByHandle(handleOf(file), FileAllocationInfo, &room, sizeof room))
+        return Reserved::Yes;
+    const DWORD failure = GetLastError();
+    return failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL ? Reserved::NoRoom
+                                                                           : Reserved::Unsupported;
+}
+
+bool writeAt(const OpenedFile& file, unsigned long long offset, const uint8_t* data, size_t size) {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(handleOf(file), position, nullptr, FILE_BEGIN))
+        return false;
+    while (size > 0) {
+        DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD done = 0;
+        if (!WriteFile(handleOf(file), data, chunk, &done, nullptr) || done != chunk)
+            return false;
+        data += chunk;
+        size -= chunk;
+    }
+    return true;
+}
+
+bool flushFile(const OpenedFile& file) {
+    return FlushFileBuffers(handleOf(file));
+}
+
+bool setLength(const OpenedFile& file, unsigned long long size) {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(size);
+    return SetFilePointerEx(handleOf(file), position, nullptr, FILE_BEGIN) &&
+           SetEndOfFile(handleOf(file));
+}
+
+void closeFile(OpenedFile& file) {
+    if (file.handle != -1)
+        CloseHandle(handleOf(file));
+    file.handle = -1;
 }
 
 bool processRuns(unsigned long process) {

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace test_support {
 
 inline const std::string scrambleText = "Donn\xE9"
@@ -79,5 +85,32 @@ inline std::vector<std::string> readProgressLines(int count) {
     closeProgress(reader);
     return lines;
 }
+
+#ifndef _WIN32
+
+// The user whose refusals the superuser's rights would hide: nobody. False
+// when there is no such user.
+inline bool unprivilegedUser(uid_t& user, gid_t& group) {
+    const passwd* entry = getpwnam("nobody");
+    if (entry == nullptr)
+        return false;
+    user = entry->pw_uid;
+    group = entry->pw_gid;
+    return true;
+}
+
+// For a child process: the superuser becomes nobody, a member of the groups
+// given besides nobody's own; any other user stays as it is. False when
+// that fails.
+inline bool giveUpSuperuserRights(const std::vector<gid_t>& groups = {}) {
+    if (geteuid() != 0)
+        return true;
+    uid_t user = 0;
+    gid_t group = 0;
+    return unprivilegedUser(user, group) && setgroups(groups.size(), groups.data()) == 0 &&
+           setgid(group) == 0 && setuid(user) == 0;
+}
+
+#endif
 
 } // namespace test_support

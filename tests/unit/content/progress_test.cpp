@@ -19,6 +19,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -300,16 +301,24 @@ TEST_F(ProgressFileTest, TheTemporaryFileHasAShortNameAndNoneOutlivesItsProcess)
     fs::remove(longName + ".txt");
 
     // Files left by saves killed mid-way go at the next save, but only
-    // those of processes that no longer run.
+    // those of this machine's processes that no longer run: another
+    // machine sharing the folder may be saving under the same number.
     pid_t ended = fork();
     ASSERT_GE(ended, 0);
     if (ended == 0)
         _exit(0);
     int status = 0;
     ASSERT_EQ(waitpid(ended, &status, 0), ended);
-    const std::string orphan = ".zorbe-" + std::to_string(ended) + ".tmp";
-    const std::string running = ".zorbe-" + std::to_string(getppid()) + ".tmp";
-    const std::vector<std::string> others = {".zorbe-12ab.tmp", ".zorbe-.tmp", "notes.tmp"};
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    const std::string machine = std::string(host).substr(0, std::string(host).find('.'));
+    const std::string gone = std::to_string(ended);
+    const std::string orphan = ".zorbe-" + machine + "-" + gone + ".tmp";
+    const std::string running = ".zorbe-" + machine + "-" + std::to_string(getppid()) + ".tmp";
+    const std::vector<std::string> others = {
+        ".zorbe-" + machine + "x-" + gone + ".tmp", // another machine's
+        ".zorbe-" + gone + ".tmp",                  // no machine named
+        ".zorbe-" + machine + "-12ab.tmp", ".zorbe-" + machine + "-.tmp", "notes.tmp"};
     for (const std::string& name : others)
         std::ofstream(name) << "x";
     std::ofstream(orphan) << "x";
@@ -334,6 +343,72 @@ TEST_F(ProgressFileTest, TheSavedFileKeepsThePermissionsOfTheOldOne) {
     EXPECT_EQ(readFile(), "nouveau\r\n");
     EXPECT_EQ(fs::status("Quiz.txt").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A symbolic link stays a link: the file it points to is replaced, in its
+// own folder and with its own permissions. A link to nothing makes no file.
+TEST_F(ProgressFileTest, ASymbolicLinkStaysALinkAndTheFileItPointsToIsSaved) {
+    fs::create_directory("real");
+    std::ofstream("real/answers.txt", std::ios::binary) << "ancien\r\n";
+    const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions("real/answers.txt", kept);
+    fs::create_symlink("real/answers.txt", "Quiz.txt");
+    state->questionCount = 1;
+    addEdit(4001, "nouveau");
+    EXPECT_TRUE(saveProgress(*state));
+    EXPECT_TRUE(fs::is_symlink("Quiz.txt"));
+    EXPECT_EQ(fs::read_symlink("Quiz.txt"), "real/answers.txt");
+    EXPECT_EQ(contents("real/answers.txt"), "nouveau\r\n");
+    EXPECT_EQ(fs::status("real/answers.txt").permissions(), kept);
+    std::vector<std::string> names = filesHere();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Quiz.txt", "real"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator("real"), fs::directory_iterator()), 1);
+
+    fs::remove("Quiz.txt");
+    fs::create_symlink("real/absent.txt", "Quiz.txt");
+    EXPECT_FALSE(saveProgress(*state));
+    EXPECT_TRUE(fs::is_symlink("Quiz.txt"));
+    EXPECT_FALSE(fs::exists("real/absent.txt"));
+}
+
+// A saved file stays in its group where the saver may give it: the
+// superuser's save keeps owner and group, a member of the group keeps the
+// group (the file is then the member's).
+TEST_F(ProgressFileTest, ASavedFileKeepsItsGroupWhereTheSaverMayGiveIt) {
+    uid_t nobody = 0;
+    gid_t nobodyGroup = 0;
+    if (geteuid() != 0 || !test_support::unprivilegedUser(nobody, nobodyGroup))
+        GTEST_SKIP() << "files of other users and groups need the superuser";
+    const gid_t shared = nobodyGroup == 100 ? 101 : 100;
+    writeFile("ancien\r\n");
+    ASSERT_EQ(chown("Quiz.txt", nobody, shared), 0);
+    ASSERT_EQ(chmod("Quiz.txt", 0660), 0);
+    state->questionCount = 1;
+    addEdit(4001, "nouveau");
+    EXPECT_TRUE(saveProgress(*state));
+    struct stat status;
+    ASSERT_EQ(stat("Quiz.txt", &status), 0);
+    EXPECT_EQ(status.st_uid, nobody);
+    EXPECT_EQ(status.st_gid, shared);
+    EXPECT_EQ(status.st_mode & 07777, 0660u);
+
+    // Another member of the group saves the superuser's file.
+    ASSERT_EQ(chown("Quiz.txt", 0, shared), 0);
+    ASSERT_EQ(chown(directory.c_str(), nobody, nobodyGroup), 0);
+    ui::setText(ui::findControl(state->questionPane, 4001), "membre");
+    pid_t member = fork();
+    ASSERT_GE(member, 0);
+    if (member == 0)
+        _exit(test_support::giveUpSuperuserRights({shared}) && saveProgress(*state) ? 0 : 1);
+    int outcome = 0;
+    ASSERT_EQ(waitpid(member, &outcome, 0), member);
+    EXPECT_TRUE(WIFEXITED(outcome) && WEXITSTATUS(outcome) == 0);
+    ASSERT_EQ(stat("Quiz.txt", &status), 0);
+    EXPECT_EQ(status.st_uid, nobody);
+    EXPECT_EQ(status.st_gid, shared);
+    EXPECT_EQ(status.st_mode & 07777, 0660u);
+    EXPECT_EQ(readFile(), "membre\r\n");
 }
 
 // What a player may not write stays as it is, and a save in a folder closed

@@ -26,6 +26,7 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -259,6 +260,130 @@ TEST_F(ProgressInputs, APlayerKilledWhileSavingLeavesAWholeFile) {
         }
     }
     EXPECT_EQ(killedSaving, kills);
+}
+
+// Whether file is the text after up to some byte and the text before from
+// that byte on, as a save written over the old bytes leaves it at any
+// moment (before it is shortened: after whole, then the rest of before).
+bool partlyRewritten(const std::string& file, const std::string& before, const std::string& after) {
+    for (size_t k = 0; k <= after.size(); ++k) {
+        if (file == after.substr(0, k) + (k < before.size() ? before.substr(k) : ""))
+            return true;
+    }
+    return false;
+}
+
+// Closes the current folder to the saver, who may still write the progress
+// file: a save must then write the file itself. The superuser, whom no
+// permission binds, saves as nobody (test_support::giveUpSuperuserRights).
+void closeFolderToTheSaver(const fs::path& folder) {
+    uid_t nobody = 0;
+    gid_t nobodyGroup = 0;
+    if (geteuid() == 0 && test_support::unprivilegedUser(nobody, nobodyGroup))
+        ASSERT_EQ(chown((folder / "Quiz.txt").c_str(), nobody, nobodyGroup), 0);
+    else
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+// Saves in a child process without the superuser's rights; its result.
+bool saveUnprivileged(const QuizState& state) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(test_support::giveUpSuperuserRights() && saveProgress(state) ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Killed at any moment while it writes the file itself, again and again, a
+// player never leaves it empty or cut: every byte is the new text's up to
+// some point and the old text's past it, so every line but the one at that
+// point is one of the versions, whole.
+TEST_F(ProgressInputs, APlayerKilledWhileSavingInPlaceNeverEmptiesTheFile) {
+    AnswerPane pane;
+    pane.type('a');
+    ASSERT_TRUE(saveProgress(pane.state));
+    closeFolderToTheSaver(directory);
+    pane.type('b');
+    ASSERT_TRUE(saveUnprivileged(pane.state));
+    ASSERT_EQ(readFile("Quiz.txt"), AnswerPane::fileOf('b'));
+    ASSERT_EQ(namesIn(directory), std::vector<std::string>{"Quiz.txt"}) << "not in place";
+
+    const std::string versions[] = {AnswerPane::fileOf('a'), AnswerPane::fileOf('b'),
+                                    AnswerPane::fileOf('c')};
+    std::mt19937 random(20270113);
+    std::uniform_int_distribution<int> delay(0, 3000); // microseconds
+    constexpr int kills = 40;
+    for (int round = 0; round < kills; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!test_support::giveUpSuperuserRights())
+                _exit(2);
+            for (int i = 0; i < 100000; ++i) {
+                pane.type(i % 2 ? 'b' : 'c');
+                saveProgress(pane.state);
+            }
+            _exit(0);
+        }
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(delay(random));
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
+
+        const std::string file = readFile("Quiz.txt");
+        bool explained = false;
+        for (const std::string& before : versions) {
+            for (const std::string& after : versions)
+                explained = explained || partlyRewritten(file, before, after);
+        }
+        EXPECT_TRUE(explained) << "round " << round << ": " << file.size() << " bytes";
+    }
+    EXPECT_EQ(namesIn(directory), std::vector<std::string>{"Quiz.txt"});
+    fs::permissions(directory, fs::perms::owner_all);
+}
+
+// On a full disk, a save in place that needs more room fails before any
+// byte changes; one that needs less writes and shortens the file.
+TEST_F(ProgressInputs, AnInPlaceSaveOnAFullDiskLeavesTheFileAsItWas) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs the superuser";
+    const fs::path disk = directory / "disk";
+    fs::create_directory(disk);
+    if (mount("zorbe-full", disk.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        GTEST_SKIP() << "no small file system could be mounted: " << std::strerror(errno);
+    fs::current_path(disk);
+
+    // The old text just fits one page of the disk; the new one needs two.
+    AnswerPane pane;
+    std::string kept;
+    for (int i = 0; i < 38; ++i)
+        kept += std::string(98, 'k') + "\r\n";
+    const std::string old = AnswerPane::fileOf('a') + kept;
+    writeFile("Quiz.txt", old);
+    closeFolderToTheSaver(disk);
+    {
+        std::ofstream filler("filler", std::ios::binary);
+        const std::string page(4096, 'f');
+        while (filler.write(page.data(), page.size()))
+            filler.flush();
+    }
+    pane.type('c');
+    pane.state.progressKept = kept;
+    EXPECT_FALSE(saveUnprivileged(pane.state));
+    EXPECT_EQ(readFile("Quiz.txt"), old);
+
+    pane.type('b');
+    pane.state.progressKept.clear();
+    EXPECT_TRUE(saveUnprivileged(pane.state));
+    EXPECT_EQ(readFile("Quiz.txt"), AnswerPane::fileOf('b'));
+
+    fs::current_path(directory);
+    EXPECT_EQ(umount(disk.c_str()), 0);
 }
 
 #endif
