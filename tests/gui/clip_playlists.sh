@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Clips that are playlists never reach the network. The audio demo's first
-# four clips are replaced by an M3U, a PLS, an ASX and an XSPF playlist, each
-# naming a clip on a small recording web server on 127.0.0.1; each play
+# clips are replaced by playlists (M3U, PLS, ASX, XSPF, SMIL, a bare list),
+# each naming a clip on a small recording web server on 127.0.0.1; each play
 # button then says the clip cannot be loaded, no clip file is written, and
 # the server is asked for nothing.
 # Usage: clip_playlists.sh PLAYER (the packed audio demo, under with-xvfb).
@@ -37,36 +37,43 @@ address="http://127.0.0.1:$(cat "$work/port")"
 : >"$work/requests.txt"
 
 mkdir "$work/lists"
-printf '#EXTM3U\n#EXTINF:2,Bips\n%s/m3u.mp3\n' "$address" >"$work/lists/401"
-printf '[playlist]\nFile1=%s/pls.mp3\nNumberOfEntries=1\nVersion=2\n' "$address" >"$work/lists/402"
+printf '#EXTM3U\n#EXTINF:2,Bips\n%s/m3u.mp3\n' "$address" >"$work/lists/m3u"
+printf '[playlist]\nFile1=%s/pls.mp3\nNumberOfEntries=1\nVersion=2\n' "$address" >"$work/lists/pls"
 printf '<asx version="3.0"><entry><ref href="%s/asx.mp3"/></entry></asx>\n' "$address" \
-    >"$work/lists/403"
+    >"$work/lists/asx"
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/"><trackList><track><location>%s/xspf.mp3</location></track></trackList></playlist>\n' \
-    "$address" >"$work/lists/404"
-"$gui_here/swap-clips" "$demo" "$work/playlists" 401="$work/lists/401" 402="$work/lists/402" \
-    403="$work/lists/403" 404="$work/lists/404"
-chmod +x "$work/playlists"
+    "$address" >"$work/lists/xspf"
+printf '%s/bare.mp3\n' "$address" >"$work/lists/bare"
+printf '<smil><body><audio src="%s/smil.mp3"/></body></smil>\n' "$address" >"$work/lists/smil"
 
-start_player "$work/playlists"
-wait_for_main '^Combien de'
-# The play buttons of the audio blocks: three to a row, rows 60 apart, in
-# the question pane at (5, 50) of the client area.
+# The play buttons of the first row of audio blocks, in the question pane at
+# (5, 50) of the client area.
 play() { # QUESTION
-    local column=$(( 46 + 290 * (($1 - 1) % 3) )) row=$(( 5 + 60 * (($1 - 1) / 3) ))
-    xdotool mousemove $(( X + 6 + column + 10 )) $(( Y + 51 + row + 10 )) click 1
+    xdotool mousemove $(( X + 6 + 46 + 290 * ($1 - 1) + 10 )) $(( Y + 51 + 5 + 10 )) click 1
 }
-for question in 1 2 3 4; do
-    play $question
-    # A player that follows the list asks the server at once.
-    sleep 2
-    [ -s "$work/requests.txt" ] && fail "the server was asked: $(cat "$work/requests.txt")"
-    find_window '^Zorbe$' >/dev/null || fail "no message for the playlist of question $question"
-    xdotool key Return
-    wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Zorbe\$' >/dev/null 2>&1" ||
-        fail "the message box stayed"
-    files=$(find . -maxdepth 1 -name 'zorbe[0-9]*.*' -printf '%f ')
-    [ -z "$files" ] || fail "a clip file was written: $files"
-done
-close_and_wait || fail "the player ended with an error"
+# play_lists FIRST SECOND THIRD: a player whose first three clips are those
+# lists; each play is refused with a message and asks nothing of the server.
+play_lists() {
+    "$gui_here/swap-clips" "$demo" "$work/playlists" 401="$work/lists/$1" \
+        402="$work/lists/$2" 403="$work/lists/$3"
+    chmod +x "$work/playlists"
+    start_player "$work/playlists"
+    wait_for_main '^Combien de'
+    for question in 1 2 3; do
+        play $question
+        # A player that follows the list asks the server at once.
+        sleep 2
+        [ -s "$work/requests.txt" ] && fail "the server was asked: $(cat "$work/requests.txt")"
+        find_window '^Zorbe$' >/dev/null || fail "no message for question $question's list"
+        xdotool key Return
+        wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Zorbe\$' >/dev/null 2>&1" ||
+            fail "the message box stayed"
+        files=$(find . -maxdepth 1 -name 'zorbe[0-9]*.*' -printf '%f ')
+        [ -z "$files" ] || fail "a clip file was written: $files"
+    done
+    close_and_wait || fail "the player ended with an error"
+}
+play_lists m3u pls asx
+play_lists xspf bare smil
 [ -s "$work/requests.txt" ] && fail "the server was asked: $(cat "$work/requests.txt")"
-echo "four playlists refused, no request reached the server"
+echo "six playlists refused, no request reached the server"
