@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,16 +61,26 @@ TEST(ClipExtension, FirstBytesChooseTheExtension) {
 // The system's temporary folder is, for these tests, a folder of their own
 // beside the current one, where the clips that cannot be written in the
 // current folder go.
-void setTemporaryFolder(const char* path) {
 #ifdef _WIN32
-    _putenv_s("TMP", path != nullptr ? path : "");
-    _putenv_s("TEMP", path != nullptr ? path : "");
+constexpr const char* temporaryVariables[] = {"TMP", "TEMP"};
 #else
-    if (path != nullptr)
-        setenv("TMPDIR", path, 1);
-    else
-        unsetenv("TMPDIR");
+constexpr const char* temporaryVariables[] = {"TMPDIR"};
 #endif
+
+void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value != nullptr ? value : "");
+#else
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+void setTemporaryFolder(const char* path) {
+    for (const char* name : temporaryVariables)
+        setVariable(name, path);
 }
 
 class ClipFileTest : public ShellTest {
@@ -79,33 +90,32 @@ protected:
         quizRecord = std::make_unique<QuizState>();
         temporary = directory.string() + "-temporary";
         std::filesystem::create_directory(temporary);
-#ifndef _WIN32
-        if (const char* chosen = std::getenv("TMPDIR"))
-            previousTemporary = chosen;
-#endif
+        for (const char* name : temporaryVariables) {
+            const char* value = std::getenv(name);
+            previousTemporary.emplace_back(value != nullptr, value != nullptr ? value : "");
+        }
         setTemporaryFolder(temporary.string().c_str());
         // A fresh media state: no clip written yet.
         mediaStartup(quiz());
     }
     void TearDown() override {
         mediaShutdown(quiz(), nullptr);
-        setTemporaryFolder(previousTemporary.empty() ? nullptr : previousTemporary.c_str());
+        for (size_t i = 0; i < std::size(temporaryVariables); ++i) {
+            const auto& [was, value] = previousTemporary[i];
+            setVariable(temporaryVariables[i], was ? value.c_str() : nullptr);
+        }
         std::error_code ignored;
         std::filesystem::remove_all(temporary, ignored);
         quizRecord.reset();
         ShellTest::TearDown();
     }
 
-    QuizState& quiz() {
-        return *quizRecord;
-    }
+    QuizState& quiz() { return *quizRecord; }
     std::string fileText(const std::string& name) const {
         std::ifstream in(directory / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    bool exists(const std::string& name) const {
-        return std::filesystem::exists(directory / name);
-    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(directory / name); }
     // The program's own folders in the temporary folder.
     std::vector<std::filesystem::path> ownFolders() const {
         std::vector<std::filesystem::path> folders;
@@ -116,7 +126,7 @@ protected:
 
     std::unique_ptr<QuizState> quizRecord;
     std::filesystem::path temporary;
-    std::string previousTemporary;
+    std::vector<std::pair<bool, std::string>> previousTemporary; // set, value
 };
 
 TEST_F(ClipFileTest, AClipIsWrittenUnderItsIdentifierAndSniffedExtension) {
