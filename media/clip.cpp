@@ -2,11 +2,14 @@
 
 #include "platform/file_signatures.h"
 #include "platform/resources.h"
+#include "platform/scratch_folder.h"
 #include "platform/system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,11 @@ struct MediaState {
     // file could not be created may belong to someone else's file, which
     // deleting would destroy where a read-only file can still be unlinked.
     bool lastClipWritten = false;
+    // The folder of the program's own that takes the clips the current
+    // folder cannot (empty until one is needed), and the clip files written
+    // into it and not yet deleted.
+    std::string scratchFolder;
+    std::vector<std::string> scratchFiles;
 };
 
 MediaState& media() {
@@ -90,6 +98,40 @@ ClipSlot* slotAt(int slot) {
     if (slot < 0 || slot >= maxQuestions)
         return nullptr;
     return &media().table[slot];
+}
+
+void tellClipCannotLoad(int kind) {
+    if (kind == clipKindAudio || kind == clipKindVideo)
+        ui::messageBox(damagedClipMessage[kind - 1], messageCaption);
+}
+
+// Writes the clip under fileName in the program's own folder, made the
+// first time; the full name goes to name. Only this program writes there,
+// so a file found under the name is one it wrote and may go.
+bool writeInScratchFolder(MediaState& state, const char* fileName, const ResourceBytes& clip,
+                          char (&name)[clipFileCapacity]) {
+    if (state.scratchFolder.empty() && !makeScratchFolder(state.scratchFolder))
+        return false;
+    const std::string path = state.scratchFolder + fileName;
+    if (path.size() >= sizeof name)
+        return false;
+    std::vector<std::string>& files = state.scratchFiles;
+    if (std::find(files.begin(), files.end(), path) != files.end())
+        std::remove(path.c_str());
+    else
+        files.push_back(path);
+    std::memcpy(name, path.c_str(), path.size() + 1);
+    return writeFreshFile(path.c_str(), clip.data, clip.size);
+}
+
+// The program's own folder goes at the end with the clip files it still
+// holds; anything else found in it stays, and the folder with it.
+void removeScratchFiles(MediaState& state) {
+    for (const std::string& file : state.scratchFiles)
+        std::remove(file.c_str());
+    state.scratchFiles.clear();
+    removeScratchFolder(state.scratchFolder);
+    state.scratchFolder.clear();
 }
 
 bool rowMatches(const SniffRow& row, const uint8_t* data, size_t size) {
@@ -133,19 +175,21 @@ bool clipNameFor(FileKind kind) {
 }
 
 void mediaStartup(const QuizState& quiz) {
+    removeScratchFiles(media());
     media() = MediaState{};
     if (clipMode(quiz))
         media().hostLoaded = ui::mediaHostStartup();
 }
 
 void mediaShutdown(const QuizState& quiz, ui::WindowHandle mainWindow) {
-    if (!clipMode(quiz))
-        return;
-    ui::destroyWindow(mainWindow);
-    if (media().hostLoaded)
-        ui::mediaHostShutdown();
-    // The clip windows and players are gone; the last clip file went with
-    // the question pane.
+    if (clipMode(quiz)) {
+        ui::destroyWindow(mainWindow);
+        if (media().hostLoaded)
+            ui::mediaHostShutdown();
+    }
+    // The clip windows and players are gone, and with them every hold on
+    // the clip files; the last one went with the question pane.
+    removeScratchFiles(media());
     media() = MediaState{};
 }
 
@@ -181,9 +225,15 @@ bool extractClip(const QuizState& quiz, int id, int kind) {
     if (clip.size == 0) {
         // Our resources come with their bytes once found: a clip listed
         // without any is the one that cannot be loaded.
-        if (resourceExists(mediaResourceType, id) &&
-            (kind == clipKindAudio || kind == clipKindVideo))
-            ui::messageBox(damagedClipMessage[kind - 1], messageCaption);
+        if (resourceExists(mediaResourceType, id))
+            tellClipCannotLoad(kind);
+        return false;
+    }
+    // A playlist or a reference would have the media host open other files
+    // or reach the network in the clip's place: it is no clip to play.
+    if (namesOtherMedia(guessFileKind(clip.data, clip.size))) {
+        releaseResource(clip);
+        tellClipCannotLoad(kind);
         return false;
     }
     MediaState& state = media();
@@ -198,10 +248,20 @@ bool extractClip(const QuizState& quiz, int id, int kind) {
     std::memcpy(state.lastClipFile, name, static_cast<size_t>(length) + 1);
     state.lastClipWritten = false;
 
-    // Written afresh: a link planted under the clip's name is not followed.
+    // The clip's place is taken only where nothing stands: a pupil's file
+    // of that name (or a link planted there) is never replaced. The clip
+    // then goes to the program's own folder, as it does when the current
+    // folder refuses new files.
     bool written = writeFreshFile(name, clip.data, clip.size);
+    const std::string fileName = name + std::strlen(quiz.mediaFolder);
+    if (!written && writeInScratchFolder(state, fileName.c_str(), clip, name)) {
+        std::memcpy(state.lastClipFile, name, std::strlen(name) + 1);
+        written = true;
+    }
     state.lastClipWritten = written;
     releaseResource(clip);
+    if (!written)
+        tellClipCannotLoad(kind);
     return written;
 }
 
@@ -213,7 +273,9 @@ void deleteLastClipFile() {
     MediaState& state = media();
     if (!state.lastClipWritten)
         return;
-    std::remove(state.lastClipFile);
+    std::vector<std::string>& files = state.scratchFiles;
+    if (std::remove(state.lastClipFile) == 0)
+        files.erase(std::remove(files.begin(), files.end(), state.lastClipFile), files.end());
     state.lastClipWritten = false;
 }
 

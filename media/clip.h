@@ -1,6 +1,7 @@
 // Sound and video clips of the audio and video quizzes. The clip of
 // question n is a whole media file in resource "IMG" questionMediaId(n). Starting it
-// writes it out to a file in the current directory, named after the type
+// writes it out to a new file in the current directory (or, where that
+// cannot be, in the program's own temporary folder), named after the type
 // its first bytes show, and hands that file to the media host's player in
 // the question's clip window. Only one clip file exists at a time: the one
 // written last is deleted before the next is written, when the clip is
@@ -49,7 +50,8 @@ bool clipNameFor(FileKind kind);
 // Starts the clip table and the last clip file afresh.
 void mediaStartup(const QuizState& quiz);
 // In the audio and video modes: destroys the main window (and with it the
-// panes and clip windows still there), then releases the media host.
+// panes and clip windows still there), then releases the media host. The
+// program's own clip folder goes, with the clip files it wrote there.
 void mediaShutdown(const QuizState& quiz, ui::WindowHandle mainWindow);
 
 // When a block could not be given its player, tells the user once that
@@ -62,12 +64,19 @@ void warnWhenClipsCannotPlay(const QuizState& quiz);
 bool createClipHost(const QuizState& quiz, ui::WindowHandle pane, int question, int x, int y);
 
 // Writes the clip in resource id to a file and names it in lastClipFile,
-// which names the file before it is written. False, silently, when there is
-// no such clip or the file cannot be written; a clip that is listed but
-// holds no bytes is told to the user first.
+// which names the file before it is written. The file is made in the
+// current folder (after mediaFolder) only where nothing stands under its
+// name; otherwise, or when that folder refuses it, in a folder of the
+// program's own in the system's temporary folder, removed with its clip
+// files by mediaShutdown. False, silently, when there is no such clip.
+// False, after telling the user the clip cannot be loaded, when the clip is
+// listed without bytes, when it is a playlist or other list of media (which
+// would have the media host open other files or addresses), or when
+// neither folder takes the file.
 bool extractClip(const QuizState& quiz, int id, int kind);
 const char* lastClipFile();
-// Deletes the file named by lastClipFile, if this program wrote it.
+// Deletes the file named by lastClipFile, if this program wrote it in this
+// run.
 void deleteLastClipFile();
 
 // The player operations on slot n - 1; nothing for a slot without player.

@@ -30,7 +30,9 @@ const char* mediaHostRemedy();
 // shows nothing. Null when no player can be made (no media host).
 ClipPlayer* createClipPlayer(WindowHandle clipWindow, bool video);
 // The file the next play starts, named as the program's file functions name
-// it (Windows-1252 bytes, relative to the current directory).
+// it (Windows-1252 bytes, relative to the current directory or absolute).
+// The player hands over local media files only; a host opens the file as
+// such, never as an address, a playlist or a reference to other files.
 void setClipPlayerFile(ClipPlayer* player, const char* fileName);
 // Plays the file set last from its beginning and returns at once, the clip
 // going on playing. A file the host cannot open or play goes unnoticed.

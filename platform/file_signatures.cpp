@@ -3,6 +3,7 @@
 #include "platform/byte_reader.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr KindFacts kindFacts[] = {
     {FileKind::Matroska, "WebM/Matroska", FileFamily::Video},
     {FileKind::Pdf, "PDF", FileFamily::Other},
     {FileKind::Zip, "ZIP", FileFamily::Other},
+    {FileKind::Playlist, "playlist", FileFamily::Other},
     {FileKind::Text, "text", FileFamily::Other},
 };
 
@@ -77,6 +79,18 @@ constexpr FileSignature signatures[] = {
     {FileKind::Zip, {0, signature::zip}, {}},
 };
 
+// The texts that open a playlist, told after what may stand before them.
+struct TextSignature {
+    FileKind kind;
+    std::string_view opening;
+};
+
+constexpr TextSignature textSignatures[] = {
+    {FileKind::Playlist, signature::m3u},  {FileKind::Playlist, signature::pls},
+    {FileKind::Playlist, signature::asx},  {FileKind::Playlist, signature::wpl},
+    {FileKind::Playlist, signature::smil}, {FileKind::Playlist, signature::xspf},
+};
+
 bool partMatches(const ByteReader& file, const SignaturePart& part) {
     if (part.bytes.empty())
         return true;
@@ -121,7 +135,118 @@ bool isText(const ByteReader& file) {
     return ascii * 2 >= end;
 }
 
+// The first characters of a text as ASCII, in lower case: a byte order mark
+// goes, and a UTF-16 text keeps the low bytes of its ASCII characters (the
+// Windows playlists are often stored so). At most textSample characters.
+std::string asciiOpening(const ByteReader& file) {
+    size_t start = 0;
+    size_t step = 1;
+    size_t low = 0; // where an ASCII character's byte is within its unit
+    if (fits(file, 0, 3) && byteAt(file, 0) == 0xEF && byteAt(file, 1) == 0xBB &&
+        byteAt(file, 2) == 0xBF) {
+        start = 3;
+    } else if (fits(file, 0, 2) && byteAt(file, 0) == 0xFF && byteAt(file, 1) == 0xFE) {
+        start = 2;
+        step = 2;
+    } else if (fits(file, 0, 2) && byteAt(file, 0) == 0xFE && byteAt(file, 1) == 0xFF) {
+        start = 2;
+        step = 2;
+        low = 1;
+    }
+    std::string text;
+    for (size_t at = start; text.size() < textSample && fits(file, at, step); at += step) {
+        if (step == 2 && byteAt(file, at + 1 - low) != 0)
+            break;
+        const uint8_t c = byteAt(file, at + low);
+        text.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    }
+    return text;
+}
+
+// Blanks, the XML declaration and comments stand before an XML playlist's
+// first element.
+size_t afterProlog(const std::string& text) {
+    size_t at = 0;
+    for (;;) {
+        at = text.find_first_not_of(" \t\r\n", at);
+        if (at == std::string::npos)
+            return text.size();
+        const bool declaration = text.compare(at, 5, "<?xml") == 0;
+        if (!declaration && text.compare(at, 4, "<!--") != 0)
+            return at;
+        const size_t end = text.find(declaration ? "?>" : "-->", at);
+        if (end == std::string::npos)
+            return text.size();
+        at = end + (declaration ? 2 : 3);
+    }
+}
+
+FileKind textKind(const ByteReader& file) {
+    const std::string text = asciiOpening(file);
+    const size_t at = afterProlog(text);
+    for (const TextSignature& row : textSignatures) {
+        std::string opening(row.opening);
+        for (char& c : opening)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        if (text.compare(at, opening.size(), opening) == 0)
+            return row.kind;
+    }
+    return FileKind::Unknown;
+}
+
+// A QuickTime movie whose movie box holds references to other movies. Only
+// the top-level boxes and the movie box's own children are looked at, a
+// bounded number of each.
+constexpr int boxesLooked = 64;
+
+bool boxAt(const ByteReader& file, size_t at, size_t end, size_t& bodyAt, size_t& boxEnd) {
+    if (at > end || end - at < 8 || !fits(file, at, 8))
+        return false;
+    uint64_t size = big32(file, at);
+    bodyAt = at + 8;
+    if (size == 1) {
+        if (end - at < 16 || !fits(file, at, 16))
+            return false;
+        size = big64(file, at + 8);
+        bodyAt = at + 16;
+    } else if (size == 0) {
+        size = end - at; // the box runs to the end
+    }
+    if (size < bodyAt - at || size > end - at)
+        size = end - at; // a box cut short ends where the file does
+    boxEnd = at + static_cast<size_t>(size);
+    return boxEnd > at;
+}
+
+bool isReferenceMovie(const ByteReader& file) {
+    size_t at = 0;
+    for (int count = 0; count < boxesLooked; ++count) {
+        size_t body = 0, end = 0;
+        if (!boxAt(file, at, file.size, body, end))
+            return false;
+        if (std::memcmp(file.data + at + signature::boxTypeOffset, signature::quickTimeMovie.data(),
+                        4) == 0) {
+            size_t child = body;
+            for (int inner = 0; inner < boxesLooked; ++inner) {
+                size_t childBody = 0, childEnd = 0;
+                if (!boxAt(file, child, end, childBody, childEnd))
+                    break;
+                if (std::memcmp(file.data + child + signature::boxTypeOffset,
+                                signature::quickTimeReferences.data(), 4) == 0)
+                    return true;
+                child = childEnd;
+            }
+        }
+        at = end;
+    }
+    return false;
+}
+
 } // namespace
+
+bool namesOtherMedia(FileKind kind) {
+    return kind == FileKind::Playlist || kind == FileKind::Text;
+}
 
 const char* fileKindText(FileKind kind) {
     return factsOf(kind).text;
@@ -135,10 +260,14 @@ FileKind guessFileKind(const uint8_t* data, size_t size) {
     const ByteReader file{data, data ? size : 0};
     for (const FileSignature& row : signatures) {
         if (partMatches(file, row.first) && partMatches(file, row.second))
-            return row.kind;
+            return row.kind == FileKind::Mp4 && isReferenceMovie(file) ? FileKind::Playlist
+                                                                       : row.kind;
     }
     if (isMpegAudioFrame(file))
         return FileKind::Mp3;
+    const FileKind text = textKind(file);
+    if (text != FileKind::Unknown)
+        return text;
     if (isText(file))
         return FileKind::Text;
     return FileKind::Unknown;

@@ -23,7 +23,9 @@ enum class FileKind {
     Mp4,      // and QuickTime, its elder
     Matroska, // and WebM, a Matroska file by another name
     Pdf,
-    Zip, // and the office documents stored as ZIP files
+    Zip,      // and the office documents stored as ZIP files
+    Playlist, // a list of other media (M3U, PLS, ASX, WPL, SMIL, XSPF), or
+              // a QuickTime reference movie, which only points at others
     Text,
 };
 constexpr FileKind lastFileKind = FileKind::Text;
@@ -70,13 +72,31 @@ inline constexpr std::string_view quickTimeFree = "free"sv;
 inline constexpr std::string_view matroska = "\x1A\x45\xDF\xA3"sv;
 inline constexpr std::string_view pdf = "%PDF-"sv;
 inline constexpr std::string_view zip = "PK\x03\x04"sv;
+// A QuickTime movie that only refers to others keeps the references in an
+// atom of this type inside its movie box.
+inline constexpr std::string_view quickTimeReferences = "rmra"sv;
+// Playlists are texts opened by one of these, in any letter case, after a
+// byte order mark, blanks and (for the XML ones) an XML declaration and
+// comments.
+inline constexpr std::string_view m3u = "#EXTM3U"sv;
+inline constexpr std::string_view pls = "[playlist]"sv;
+inline constexpr std::string_view asx = "<asx"sv;
+inline constexpr std::string_view wpl = "<?wpl"sv;
+inline constexpr std::string_view smil = "<smil"sv;
+inline constexpr std::string_view xspf = "<playlist"sv;
 } // namespace signature
 
 // The kind's usual name ("JPEG", "WAVE"...), "unknown" for Unknown.
 const char* fileKindText(FileKind kind);
 FileFamily fileKindFamily(FileKind kind);
 
+// Whether a media player given a file of the kind may open other files or
+// addresses in its place: a playlist or reference movie, and any text,
+// since a bare list of names or addresses is a playlist too.
+bool namesOtherMedia(FileKind kind);
+
 // The kind whose signature the bytes start with; failing that, MPEG audio
 // for a frame header, or text for bytes that are all printable; Unknown
-// when none.
+// when none. Playlists are told before texts, and reference movies from
+// other QuickTime movies.
 FileKind guessFileKind(const uint8_t* data, size_t size);

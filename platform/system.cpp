@@ -156,9 +156,6 @@ void overrideModuleFileName(const char* path) {
 }
 
 bool writeFreshFile(const char* path, const uint8_t* data, size_t size) {
-    // Removing a link removes the link, never what it points to; a folder
-    // under the name stays, and the creation below then fails.
-    removeFile(path);
     return writeNewFile(path, data, size, nullptr) == Made::Written;
 }
 

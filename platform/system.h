@@ -39,11 +39,10 @@ bool pathExists(const char* path);
 // far as the bytes written, see docs/files.md) and the new one removed.
 bool replaceFileContents(const char* path, const uint8_t* data, size_t size);
 
-// Writes size bytes to a file made afresh under path: whatever stood there
-// (an old file, or a link planted under that name) is removed first, and the
-// file is then created only where nothing stands, so the bytes never go
-// through a link into another file. False when anything fails; a file left
-// half written is removed.
+// Writes size bytes to a new file under path, made only where nothing
+// stands: an existing file, folder or link is left as it is (false), so the
+// bytes never replace someone's file nor go through a link into another.
+// False when anything fails; a file left half written is removed.
 bool writeFreshFile(const char* path, const uint8_t* data, size_t size);
 
 // Reads the whole of the plain file at path into bytes. False, with bytes

@@ -15,6 +15,7 @@
 #include <mpv/client.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -137,7 +138,10 @@ void dropEvents(const MediaHost& state, mpv_handle* core) {
 // What every core is told: play what it is given and nothing else, with no
 // on-screen controls, no keys or mouse of its own, no files beside the clip
 // and no configuration of the user's; stay on the last picture at the end;
-// play on silently where no sound device can be opened.
+// play on silently where no sound device can be opened. A clip is a local
+// media file and nothing more: no playlist, reference movie or archive is
+// followed, and a file opened from within it can only be a local one, so
+// no clip reaches the network.
 constexpr const char* coreOptions[][2] = {
     {"config", "no"},
     {"terminal", "no"},
@@ -156,6 +160,9 @@ constexpr const char* coreOptions[][2] = {
     {"audio-file-auto", "no"},
     {"resume-playback", "no"},
     {"ytdl", "no"},
+    {"access-references", "no"},
+    {"load-unsafe-playlists", "no"},
+    {"demuxer-lavf-o", "protocol_whitelist=file"},
 };
 
 void endCore(ClipPlayer* player) {
@@ -264,9 +271,15 @@ ClipPlayer* createClipPlayer(WindowHandle clipWindow, bool video) {
     return state.players.back().get();
 }
 
+// The core takes a name with a scheme ("http://...") for an address; an
+// absolute path is only ever a file.
 void setClipPlayerFile(ClipPlayer* player, const char* fileName) {
-    if (known(player))
-        player->file = fileName;
+    if (!known(player) || fileName == nullptr)
+        return;
+    player->file = fileName;
+    char folder[4096];
+    if (fileName[0] != '/' && getcwd(folder, sizeof folder) != nullptr)
+        player->file = std::string(folder) + "/" + fileName;
 }
 
 void playClipPlayer(ClipPlayer* player) {

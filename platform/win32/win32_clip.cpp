@@ -140,6 +140,13 @@ ClipPlayer* createClipPlayer(WindowHandle clipWindow, bool video) {
         clip->result = clip->player->put_uiMode(none);
         SysFreeString(none);
     }
+    // Commands carried inside a stream may ask for a web page: the clip
+    // stays a local file and opens nothing beside itself.
+    IWMPSettings* settings = nullptr;
+    if (SUCCEEDED(clip->player->get_settings(&settings)) && settings != nullptr) {
+        settings->put_invokeURLs(VARIANT_FALSE);
+        settings->Release();
+    }
     state.players.push_back(std::move(clip));
     return state.players.back().get();
 }

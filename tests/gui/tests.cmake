@@ -56,6 +56,8 @@ if(TARGET demo-clips)
     foreach(kind audio video)
         add_gui_test(gui.clips_${kind} 60 clips.sh ${kind} ${CMAKE_BINARY_DIR}/zorbe-demo-${kind})
     endforeach()
+    # Playlists as clips are refused, and no request reaches their server.
+    add_gui_test(gui.clip_playlists 90 clip_playlists.sh ${CMAKE_BINARY_DIR}/zorbe-demo-audio)
     # Without libmpv the quiz says its clips cannot play, and what to install.
     add_gui_test(gui.no_media_host 60 no_media_host.sh ${CMAKE_BINARY_DIR}/zorbe-demo-audio
                  "^Combien de")

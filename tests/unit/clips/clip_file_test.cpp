@@ -4,11 +4,13 @@
 #include "media/clip.h"
 #include "platform/memory/memory_clip.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,15 +58,54 @@ TEST(ClipExtension, FirstBytesChooseTheExtension) {
         EXPECT_EQ(extensionOf(c.clip), c.extension) << c.what;
 }
 
+// The system's temporary folder is, for these tests, a folder of their own
+// beside the current one, where the clips that cannot be written in the
+// current folder go.
+#ifdef _WIN32
+constexpr const char* temporaryVariables[] = {"TMP", "TEMP"};
+#else
+constexpr const char* temporaryVariables[] = {"TMPDIR"};
+#endif
+
+void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value != nullptr ? value : "");
+#else
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+void setTemporaryFolder(const char* path) {
+    for (const char* name : temporaryVariables)
+        setVariable(name, path);
+}
+
 class ClipFileTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
         quizRecord = std::make_unique<QuizState>();
+        temporary = directory.string() + "-temporary";
+        std::filesystem::create_directory(temporary);
+        for (const char* name : temporaryVariables) {
+            const char* value = std::getenv(name);
+            previousTemporary.emplace_back(value != nullptr, value != nullptr ? value : "");
+        }
+        setTemporaryFolder(temporary.string().c_str());
         // A fresh media state: no clip written yet.
         mediaStartup(quiz());
     }
     void TearDown() override {
+        mediaShutdown(quiz(), nullptr);
+        for (size_t i = 0; i < std::size(temporaryVariables); ++i) {
+            const auto& [was, value] = previousTemporary[i];
+            setVariable(temporaryVariables[i], was ? value.c_str() : nullptr);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(temporary, ignored);
         quizRecord.reset();
         ShellTest::TearDown();
     }
@@ -75,8 +116,17 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(directory / name); }
+    // The program's own folders in the temporary folder.
+    std::vector<std::filesystem::path> ownFolders() const {
+        std::vector<std::filesystem::path> folders;
+        for (const auto& entry : std::filesystem::directory_iterator(temporary))
+            folders.push_back(entry.path());
+        return folders;
+    }
 
     std::unique_ptr<QuizState> quizRecord;
+    std::filesystem::path temporary;
+    std::vector<std::pair<bool, std::string>> previousTemporary; // set, value
 };
 
 TEST_F(ClipFileTest, AClipIsWrittenUnderItsIdentifierAndSniffedExtension) {
@@ -151,28 +201,122 @@ TEST_F(ClipFileTest, MissingAndDamagedClipsWriteNothing) {
     }
 }
 
-TEST_F(ClipFileTest, AFileThatCannotBeCreatedFailsSilentlyAndIsNeverDeleted) {
-    // Something else already holds the name.
-    std::filesystem::create_directory(directory / "zorbe405.MP3");
-    installResource("IMG", 405, bytesOf("ID3\x03"));
-    EXPECT_FALSE(extractClip(quiz(), 405, clipKindAudio));
-    EXPECT_STREQ(lastClipFile(), "zorbe405.MP3") << "named before the file is made";
-    EXPECT_TRUE(memory::messages().empty());
-    deleteLastClipFile();
-    EXPECT_TRUE(std::filesystem::is_directory(directory / "zorbe405.MP3"));
+// What stands under the clip's name is the pupil's: it keeps its bytes, and
+// the clip goes to the program's own folder, which goes at the end with the
+// clip files.
+TEST_F(ClipFileTest, WhatStandsUnderTheClipsNameIsKeptAndTheClipGoesElsewhere) {
+    enum class Standing { ReadOnlyFile, Folder, Link };
+    struct Case {
+        Standing standing;
+        const char* what;
+    };
+    std::vector<Case> cases = {{Standing::ReadOnlyFile, "a read-only file"},
+                               {Standing::Folder, "a folder"}};
+#ifndef _WIN32
+    cases.push_back({Standing::Link, "a link to another file"});
+#endif
+    const std::string clip = std::string("ID3\x03") + "clip";
+    installResource("IMG", 402, bytesOf(clip));
+    const std::filesystem::path standing = directory / "zorbe402.MP3";
+    const std::filesystem::path victim = directory / "precious.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mediaStartup(quiz());
+        switch (c.standing) {
+        case Standing::ReadOnlyFile:
+            std::ofstream(standing, std::ios::binary) << "pupil's";
+            std::filesystem::permissions(standing, std::filesystem::perms::owner_read);
+            break;
+        case Standing::Folder: std::filesystem::create_directory(standing); break;
+        case Standing::Link:
+            std::ofstream(victim, std::ios::binary) << "keep me";
+            std::filesystem::create_symlink(victim, standing);
+            break;
+        }
+
+        ASSERT_TRUE(extractClip(quiz(), 402, clipKindAudio));
+        ASSERT_EQ(ownFolders().size(), 1u);
+        const std::filesystem::path written = ownFolders()[0] / "zorbe402.MP3";
+        EXPECT_EQ(std::filesystem::path(lastClipFile()), written);
+        std::ifstream in(written, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), clip);
+        in.close();
+        EXPECT_TRUE(memory::messages().empty());
+
+        // Played again: the program's own file is replaced, the pupil's not.
+        deleteLastClipFile();
+        EXPECT_FALSE(std::filesystem::exists(written));
+        ASSERT_TRUE(extractClip(quiz(), 402, clipKindAudio));
+        EXPECT_EQ(std::filesystem::path(lastClipFile()), written);
+        deleteLastClipFile();
+        switch (c.standing) {
+        case Standing::ReadOnlyFile: EXPECT_EQ(fileText("zorbe402.MP3"), "pupil's"); break;
+        case Standing::Folder: EXPECT_TRUE(std::filesystem::is_directory(standing)); break;
+        case Standing::Link:
+            EXPECT_TRUE(std::filesystem::is_symlink(standing));
+            EXPECT_EQ(fileText("precious.txt"), "keep me");
+            break;
+        }
+
+        // A clip file still there goes with the folder at the end.
+        ASSERT_TRUE(extractClip(quiz(), 402, clipKindAudio));
+        mediaShutdown(quiz(), nullptr);
+        EXPECT_TRUE(ownFolders().empty());
+        std::error_code ignored;
+        std::filesystem::permissions(standing, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(standing, ignored);
+        std::filesystem::remove(victim, ignored);
+    }
 }
 
-#ifndef _WIN32
-TEST_F(ClipFileTest, ALinkPlantedUnderTheClipsNameIsReplacedNotFollowed) {
-    const std::string victim = (directory / "precious.txt").string();
-    { std::ofstream(victim, std::ios::binary) << "keep me"; }
-    std::filesystem::create_symlink(victim, directory / "zorbe406.MP3");
-    installResource("IMG", 406, bytesOf("ID3\x03clip"));
-    ASSERT_TRUE(extractClip(quiz(), 406, clipKindAudio));
-    EXPECT_EQ(fileText("precious.txt"), "keep me");
-    EXPECT_FALSE(std::filesystem::is_symlink(directory / "zorbe406.MP3"));
-    EXPECT_EQ(fileText("zorbe406.MP3"), "ID3\x03clip");
+// A folder that takes no new file (here one that is not there) sends the
+// clip to the program's own folder; when that cannot be made either, the
+// pupil is told the clip cannot be loaded.
+TEST_F(ClipFileTest, AFolderThatRefusesTheClipSendsItToTheProgramsFolder) {
+    copyText("missing/", quiz().mediaFolder, mediaFolderCapacity);
+    installResource("IMG", 403, bytesOf("MThd"));
+    installResource("IMG", 404, bytesOf(std::string("RIFF\x08\0\0\0AVI LIST", 16)));
+    ASSERT_TRUE(extractClip(quiz(), 403, clipKindAudio));
+    ASSERT_EQ(ownFolders().size(), 1u);
+    EXPECT_EQ(std::filesystem::path(lastClipFile()), ownFolders()[0] / "zorbe403.MID");
+    EXPECT_TRUE(memory::messages().empty());
+    mediaShutdown(quiz(), nullptr);
+
+    // The temporary folder is a file: no folder can be made in it.
+    const std::string notAFolder = (temporary / "file").string();
+    std::ofstream(notAFolder) << "x";
+    setTemporaryFolder(notAFolder.c_str());
+    const struct {
+        int id, kind;
+        const char* message;
+    } cases[] = {{403, clipKindAudio, "Impossible de charger le fichier audio."},
+                 {404, clipKindVideo, "Impossible de charger le fichier vid\xE9o."}};
+    for (const auto& c : cases) {
+        mediaStartup(quiz());
+        memory::reset();
+        EXPECT_FALSE(extractClip(quiz(), c.id, c.kind));
+        ASSERT_EQ(memory::messages().size(), 1u);
+        EXPECT_EQ(memory::messages()[0].text, c.message);
+        EXPECT_EQ(memory::messages()[0].caption, "Zorbe");
+        deleteLastClipFile();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(directory));
+    EXPECT_EQ(ownFolders().size(), 1u) << "nothing but the file";
 }
-#endif
+
+// Only what the program wrote in this run goes: a file another put into its
+// folder stays, and the folder with it.
+TEST_F(ClipFileTest, TheProgramsFolderGoesWithItsOwnFilesOnly) {
+    std::ofstream(directory / "zorbe405.MP3") << "pupil's";
+    installResource("IMG", 405, bytesOf("ID3\x03"));
+    ASSERT_TRUE(extractClip(quiz(), 405, clipKindAudio));
+    ASSERT_EQ(ownFolders().size(), 1u);
+    const std::filesystem::path folder = ownFolders()[0];
+    std::ofstream(folder / "other.txt") << "not the player's";
+    mediaShutdown(quiz(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder / "zorbe405.MP3"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.txt"));
+    EXPECT_EQ(fileText("zorbe405.MP3"), "pupil's");
+}
 
 } // namespace

@@ -222,6 +222,66 @@ TEST_F(ClipPaneTest, AClipThatCannotBeExtractedIsNotStarted) {
     EXPECT_TRUE(std::filesystem::is_empty(directory));
 }
 
+// A clip that is a playlist, or any list of other media, would have the
+// media host open what it names, an address on the network included: it
+// gets the message of a clip that cannot be loaded, and nothing is written
+// or handed to the host.
+TEST_F(ClipPaneTest, PlaylistsAndReferencesNeverReachTheMediaHost) {
+    using namespace std::string_literals;
+    const std::string address = "http://127.0.0.1:8631/clip.mp3";
+    const std::string asxText =
+        "<asx version=\"3.0\"><entry><ref href=\"" + address + "\"/></entry></asx>";
+    std::string asxWide = "\xFF\xFE"s;
+    for (char c : asxText)
+        asxWide += std::string(1, c) + '\0';
+    const struct {
+        std::string bytes;
+        const char* what;
+    } cases[] = {
+        {"#EXTM3U\n#EXTINF:12,Bip\n" + address + "\n", "M3U"},
+        {"\xEF\xBB\xBF#extm3u\r\n" + address + "\r\n", "M3U8 with its byte order mark"},
+        {address + "\n" + address + "\n", "a bare list of addresses"},
+        {"/home/eleve/musique.mp3\n", "a bare list of paths"},
+        {"[playlist]\nFile1=" + address + "\nNumberOfEntries=1\n", "PLS"},
+        {asxText, "ASX"},
+        {asxWide, "ASX in UTF-16"},
+        {"<?wpl version=\"1.0\"?><smil><body><seq><media src=\"" + address +
+             "\"/></seq></body></smil>",
+         "WPL"},
+        {"<smil><body><audio src=\"" + address + "\"/></body></smil>", "SMIL"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- list -->\n<playlist version=\"1\" "
+         "xmlns=\"http://xspf.org/ns/0/\"><trackList><track><location>" +
+             address + "</location></track></trackList></playlist>",
+         "XSPF"},
+        {"\0\0\0\x30moov\0\0\0\x28rmra\0\0\0\x20rmda\0\0\0\x18rdrf\0\0\0\0url \0\0\0\x04"s + "http",
+         "QuickTime reference movie"},
+    };
+    for (QuizMode mode : {audioMode, videoMode}) {
+        SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)));
+        memory::reset();
+        clearResources();
+        const int count = static_cast<int>(std::size(cases));
+        for (int question = 1; question <= count; ++question)
+            installClip(question, cases[question - 1].bytes);
+        start(quizOf(mode, count));
+        takeLog();
+        for (int question = 1; question <= count; ++question) {
+            SCOPED_TRACE(cases[question - 1].what);
+            const size_t before = memory::messages().size();
+            click(playButtonId(question));
+            ASSERT_EQ(memory::messages().size(), before + 1);
+            const memory::MessageRecord& box = memory::messages().back();
+            EXPECT_EQ(box.text, mode == audioMode ? "Impossible de charger le fichier audio."
+                                                  : "Impossible de charger le fichier vid\xE9o.");
+            EXPECT_EQ(box.caption, "Zorbe");
+            for (const std::string& call : takeLog())
+                EXPECT_EQ(call.rfind("stop ", 0), 0u) << call;
+            EXPECT_TRUE(std::filesystem::is_empty(directory));
+        }
+        shutDownPlayer(player);
+    }
+}
+
 TEST_F(ClipPaneTest, ClosingThePaneRemovesTheClipFileAndShutdownTheMediaHost) {
     installClip(2, waveClip);
     start(quizOf(audioMode, 2));
