@@ -286,7 +286,7 @@ void closeFolderToTheSaver(const fs::path& folder) {
 }
 
 // Saves in a child process without the superuser's rights; its result.
-bool saveUnprivileged(const QuizState& state) {
+bool saveUnprivileged(QuizState& state) {
     const pid_t child = fork();
     if (child == 0)
         _exit(test_support::giveUpSuperuserRights() && saveProgress(state) ? 0 : 1);
