@@ -80,15 +80,9 @@ constexpr FileSignature signatures[] = {
 };
 
 // The texts that open a playlist, told after what may stand before them.
-struct TextSignature {
-    FileKind kind;
-    std::string_view opening;
-};
-
-constexpr TextSignature textSignatures[] = {
-    {FileKind::Playlist, signature::m3u},  {FileKind::Playlist, signature::pls},
-    {FileKind::Playlist, signature::asx},  {FileKind::Playlist, signature::wpl},
-    {FileKind::Playlist, signature::smil}, {FileKind::Playlist, signature::xspf},
+constexpr std::string_view playlistOpenings[] = {
+    signature::m3u, signature::pls,  signature::asx,
+    signature::wpl, signature::smil, signature::xspf,
 };
 
 bool partMatches(const ByteReader& file, const SignaturePart& part) {
@@ -181,17 +175,14 @@ size_t afterProlog(const std::string& text) {
     }
 }
 
-FileKind textKind(const ByteReader& file) {
+bool isPlaylist(const ByteReader& file) {
     const std::string text = asciiOpening(file);
     const size_t at = afterProlog(text);
-    for (const TextSignature& row : textSignatures) {
-        std::string opening(row.opening);
-        for (char& c : opening)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    for (std::string_view opening : playlistOpenings) {
         if (text.compare(at, opening.size(), opening) == 0)
-            return row.kind;
+            return true;
     }
-    return FileKind::Unknown;
+    return false;
 }
 
 // A QuickTime movie whose movie box holds references to other movies. Only
@@ -265,9 +256,8 @@ FileKind guessFileKind(const uint8_t* data, size_t size) {
     }
     if (isMpegAudioFrame(file))
         return FileKind::Mp3;
-    const FileKind text = textKind(file);
-    if (text != FileKind::Unknown)
-        return text;
+    if (isPlaylist(file))
+        return FileKind::Playlist;
     if (isText(file))
         return FileKind::Text;
     return FileKind::Unknown;

@@ -75,10 +75,10 @@ inline constexpr std::string_view zip = "PK\x03\x04"sv;
 // A QuickTime movie that only refers to others keeps the references in an
 // atom of this type inside its movie box.
 inline constexpr std::string_view quickTimeReferences = "rmra"sv;
-// Playlists are texts opened by one of these, in any letter case, after a
-// byte order mark, blanks and (for the XML ones) an XML declaration and
-// comments.
-inline constexpr std::string_view m3u = "#EXTM3U"sv;
+// Playlists are texts opened by one of these, in any letter case (they are
+// written here in lower case, as texts are compared), after a byte order
+// mark, blanks and (for the XML ones) an XML declaration and comments.
+inline constexpr std::string_view m3u = "#extm3u"sv;
 inline constexpr std::string_view pls = "[playlist]"sv;
 inline constexpr std::string_view asx = "<asx"sv;
 inline constexpr std::string_view wpl = "<?wpl"sv;

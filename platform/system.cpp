@@ -184,7 +184,7 @@ bool replaceFileContents(const char* path, const uint8_t* data, size_t size) {
         return target.exists && rewriteInPlace(path, data, size);
     case Made::Failed: return false;
     }
-    if (!moveOver(name, path, target)) {
+    if (!moveOver(name, path, target) || !flushFolder(folder)) {
         removeFile(name.c_str());
         return false;
     }

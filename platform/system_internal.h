@@ -45,9 +45,11 @@ enum class Made { Written, FolderClosed, Failed };
 // the program may give it.
 Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
                   const Target* replaced);
-// Moves from over to, which keeps what the platform keeps of a name; the
-// move is on disk before this returns.
+// Moves from over to, which keeps what the platform keeps of a name.
 bool moveOver(const std::string& from, const char* to, const Target& target);
+// Brings the folder's names ("" for the current folder) to the disk, where
+// a rename is not on it already once made.
+bool flushFolder(const std::string& folder);
 
 // A file opened to be written over in place (system.cpp: rewriteInPlace).
 struct OpenedFile {

@@ -36,22 +36,26 @@ std::string machineName() {
 
 namespace {
 
+// Every byte, from offset on, however many calls the system takes.
+bool writeFrom(int file, unsigned long long offset, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t done = pwrite(file, data, size, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        data += done;
+        size -= static_cast<size_t>(done);
+        offset += static_cast<unsigned long long>(done);
+    }
+    return true;
+}
+
 // Writes and closes; the bytes must be on disk before they replace others.
 bool writeAll(int file, const uint8_t* data, size_t size) {
     const bool failWrite = failingStep() == ReplaceStep::Write;
-    size = bytesBeforeFailure(size);
-    bool written = true;
-    while (written && size > 0) {
-        ssize_t done = write(file, data, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        written = done > 0;
-        if (written) {
-            data += done;
-            size -= static_cast<size_t>(done);
-        }
-    }
-    written = written && !failWrite && failingStep() != ReplaceStep::Flush && fsync(file) == 0;
+    bool written = writeFrom(file, 0, data, bytesBeforeFailure(size)) && !failWrite &&
+                   failingStep() != ReplaceStep::Flush && fsync(file) == 0;
     return close(file) == 0 && written;
 }
 
@@ -111,15 +115,14 @@ Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
     return written ? Made::Written : Made::Failed;
 }
 
-// The folder is flushed after the rename: until then a power cut could
-// bring back the old name, and the new file as a stale temporary one.
 bool moveOver(const std::string& from, const char* to, const Target&) {
-    if (failingStep() == ReplaceStep::Rename || rename(from.c_str(), to) != 0)
-        return false;
-    const std::string toName = to;
-    const size_t slash = toName.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : toName.substr(0, slash + 1);
-    int listing = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return failingStep() != ReplaceStep::Rename && rename(from.c_str(), to) == 0;
+}
+
+// Until the folder is flushed after a rename, a power cut could bring back
+// the old name, and the new file as a stale temporary one.
+bool flushFolder(const std::string& folder) {
+    int listing = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
         return true;
     // Some file systems flush no folder (EINVAL); the rename stands then.
@@ -163,18 +166,7 @@ Reserved reserveRoom(const OpenedFile& file, unsigned long long size) {
 }
 
 bool writeAt(const OpenedFile& file, unsigned long long offset, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t done =
-            pwrite(static_cast<int>(file.handle), data, size, static_cast<off_t>(offset));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        data += done;
-        size -= static_cast<size_t>(done);
-        offset += static_cast<unsigned long long>(done);
-    }
-    return true;
+    return writeFrom(static_cast<int>(file.handle), offset, data, size);
 }
 
 bool flushFile(const OpenedFile& file) {

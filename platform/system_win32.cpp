@@ -31,18 +31,23 @@ std::string machineName() {
 
 namespace {
 
-bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
-    const bool failWrite = failingStep() == ReplaceStep::Write;
-    size = bytesBeforeFailure(size);
-    bool written = true;
-    while (written && size > 0) {
+// WriteFile takes at most a DWORD of bytes a call.
+bool writeChunks(HANDLE file, const uint8_t* data, size_t size) {
+    while (size > 0) {
         DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
         DWORD done = 0;
-        written = WriteFile(file, data, chunk, &done, nullptr) && done == chunk;
+        if (!WriteFile(file, data, chunk, &done, nullptr) || done != chunk)
+            return false;
         data += chunk;
         size -= chunk;
     }
-    return written && !failWrite && failingStep() != ReplaceStep::Flush && FlushFileBuffers(file);
+    return true;
+}
+
+bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
+    const bool failWrite = failingStep() == ReplaceStep::Write;
+    return writeChunks(file, data, bytesBeforeFailure(size)) && !failWrite &&
+           failingStep() != ReplaceStep::Flush && FlushFileBuffers(file);
 }
 
 } // namespace
@@ -88,6 +93,11 @@ bool moveOver(const std::string& from, const char* to, const Target& target) {
     return MoveFileExA(from.c_str(), to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
+// MOVEFILE_WRITE_THROUGH has put the rename on the disk.
+bool flushFolder(const std::string&) {
+    return true;
+}
+
 bool openExisting(const char* path, OpenedFile& opened) {
     HANDLE file =
         CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -126,17 +136,8 @@ Reserved reserveRoom(const OpenedFile& file, unsigned long long size) {
 bool writeAt(const OpenedFile& file, unsigned long long offset, const uint8_t* data, size_t size) {
     LARGE_INTEGER position;
     position.QuadPart = static_cast<LONGLONG>(offset);
-    if (!SetFilePointerEx(handleOf(file), position, nullptr, FILE_BEGIN))
-        return false;
-    while (size > 0) {
-        DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-        DWORD done = 0;
-        if (!WriteFile(handleOf(file), data, chunk, &done, nullptr) || done != chunk)
-            return false;
-        data += chunk;
-        size -= chunk;
-    }
-    return true;
+    return SetFilePointerEx(handleOf(file), position, nullptr, FILE_BEGIN) &&
+           writeChunks(handleOf(file), data, size);
 }
 
 bool flushFile(const OpenedFile& file) {
