@@ -399,7 +399,7 @@ struct TreeWriter {
     size_t dataEntriesAt;
     size_t nextDirectory;
     size_t nextString;
-    size_t nextData;
+    uint64_t nextData; // where the next resource's bytes go in the section
 };
 
 // A directory's header, its entries left for the caller to fill; returns
@@ -441,15 +441,14 @@ size_t openDirectory(TreeWriter& w, size_t parentEntry, const PeName& name, size
     return directory;
 }
 
-// The data entry of resource number index and its bytes, aligned to 8.
+// The data entry of resource number index, whose bytes (laid out after the
+// tree by sectionPieces) are aligned to 8.
 void writeResourceData(TreeWriter& w, const PeResource& resource, size_t index) {
     size_t entryAt = w.dataEntriesAt + index * dataEntrySize;
     put32(&w.tree[entryAt], w.rva + static_cast<uint32_t>(w.nextData));
     put32(&w.tree[entryAt + 4], static_cast<uint32_t>(resource.bytes.size()));
     put32(&w.tree[entryAt + 8], resource.codePage);
-    if (!resource.bytes.empty())
-        std::memcpy(&w.tree[w.nextData], resource.bytes.data(), resource.bytes.size());
-    w.nextData = static_cast<size_t>(alignUp(w.nextData + resource.bytes.size(), 8));
+    w.nextData = static_cast<uint64_t>(alignUp(w.nextData + resource.bytes.size(), 8));
 }
 
 // The entries of one name's language directory: count resources from
@@ -506,10 +505,12 @@ void writeTree(TreeWriter& w, const std::vector<PeResource>& resources, const Tr
     }
 }
 
-// The resource section's bytes for a section at rva: every directory
-// table, then the data entries, the name strings, and the data, each
-// resource's bytes aligned to 8.
-PeResult buildTree(std::vector<PeResource> resources, uint32_t rva, std::vector<uint8_t>& tree) {
+// The resource section for a section at rva, resources sorted into the
+// tree's order: tree receives every directory table, then the data
+// entries and the name strings; each resource's bytes follow, aligned to 8
+// (sectionPieces), up to sectionSize.
+PeResult buildTree(std::vector<PeResource>& resources, uint32_t rva, std::vector<uint8_t>& tree,
+                   uint64_t& sectionSize) {
     sortForTree(resources);
     if (hasDuplicate(resources))
         return PeResult::DuplicateResource;
@@ -517,33 +518,74 @@ PeResult buildTree(std::vector<PeResource> resources, uint32_t rva, std::vector<
     const TreeSizes sizes = measureTree(resources, groups);
     if (sizes.total + rva > std::numeric_limits<uint32_t>::max() / 2)
         return PeResult::TooLarge;
-    tree.assign(static_cast<size_t>(sizes.total), 0);
+    tree.assign(static_cast<size_t>(sizes.dataAt), 0);
     TreeWriter writer{tree,
                       rva,
                       static_cast<size_t>(sizes.dataEntriesAt),
                       0,
                       static_cast<size_t>(sizes.stringsAt),
-                      static_cast<size_t>(sizes.dataAt)};
+                      sizes.dataAt};
     writeTree(writer, resources, groups);
+    sectionSize = sizes.total;
     return PeResult::Ok;
 }
 
+// Zeros up to the next multiple of alignment of at.
+void padTo(std::vector<FilePiece>& pieces, uint64_t at, uint64_t alignment) {
+    const uint64_t end = alignUp(at, alignment);
+    if (end > at)
+        pieces.push_back(FilePiece{nullptr, static_cast<size_t>(end - at)});
+}
+
+// The section's pieces: the tree, then each resource's bytes where its
+// data entry says.
+void sectionPieces(const std::vector<uint8_t>& tree, const std::vector<PeResource>& resources,
+                   std::vector<FilePiece>& pieces) {
+    pieces.push_back(FilePiece{tree.data(), tree.size()});
+    uint64_t at = tree.size();
+    for (const PeResource& resource : resources) {
+        if (!resource.bytes.empty())
+            pieces.push_back(FilePiece{resource.bytes.data(), resource.bytes.size()});
+        at += resource.bytes.size();
+        padTo(pieces, at, 8);
+        at = alignUp(at, 8);
+    }
+}
+
 // The optional header's checksum: the file summed as 16-bit words with the
-// carries folded back in, the checksum field itself counted as zero, plus
-// the file's length.
-uint32_t fileChecksum(const std::vector<uint8_t>& file, size_t checksumAt) {
+// carries folded back in, plus the file's length. The checksum field must
+// hold zero. Words of zeros add nothing, whatever the sum: a fold never
+// brings a sum to zero, nor leaves 0xFFFF.
+uint32_t fileChecksum(const std::vector<FilePiece>& pieces) {
     uint64_t sum = 0;
-    for (size_t i = 0; i < file.size(); i += 2) {
-        if (i >= checksumAt && i < checksumAt + 4)
-            continue;
-        uint32_t word = file[i];
-        if (i + 1 < file.size())
-            word |= static_cast<uint32_t>(file[i + 1]) << 8;
+    uint64_t at = 0;
+    const auto add = [&sum](uint32_t word) {
         sum += word;
         sum = (sum & 0xFFFF) + (sum >> 16);
+    };
+    uint32_t lowByte = 0; // the first byte of a word cut between two pieces
+    for (const FilePiece& piece : pieces) {
+        size_t i = 0;
+        if (piece.data) {
+            if (at % 2 == 1 && piece.size > 0) {
+                add(lowByte | static_cast<uint32_t>(piece.data[0]) << 8);
+                i = 1;
+            }
+            for (; i + 1 < piece.size; i += 2)
+                add(piece.data[i] | static_cast<uint32_t>(piece.data[i + 1]) << 8);
+            if (i < piece.size)
+                lowByte = piece.data[i];
+        } else if (at % 2 == 1 && piece.size > 0) {
+            add(lowByte);
+        }
+        at += piece.size;
+        if (at % 2 == 1 && !piece.data)
+            lowByte = 0;
     }
+    if (at % 2 == 1)
+        add(lowByte);
     sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<uint32_t>(sum + file.size());
+    return static_cast<uint32_t>(sum + at);
 }
 
 } // namespace
@@ -557,9 +599,9 @@ PeResult readPeResources(const uint8_t* file, size_t size, std::vector<PeResourc
     return readResources(file, size, layout, resources);
 }
 
-PeResult writePeResources(const uint8_t* file, size_t size,
-                          const std::vector<PeResource>& resources, std::vector<uint8_t>& output) {
-    output.clear();
+PeResult layOutPeResources(const uint8_t* file, size_t size, std::vector<PeResource>& resources,
+                           PeOutput& output) {
+    output = PeOutput();
     Layout layout;
     PeResult result = readLayout(ByteReader{file, size}, layout);
     if (result != PeResult::Ok)
@@ -644,54 +686,64 @@ PeResult writePeResources(const uint8_t* file, size_t size,
         }
     }
 
-    std::vector<uint8_t> tree;
-    result = buildTree(resources, target.virtualAddress, tree);
+    uint64_t sectionSize = 0;
+    result = buildTree(resources, target.virtualAddress, output.tree, sectionSize);
     if (result != PeResult::Ok)
         return result;
-    uint64_t rawSize = alignUp(tree.size(), layout.fileAlignment);
+    uint64_t rawSize = alignUp(sectionSize, layout.fileAlignment);
     uint64_t newImageEnd =
-        alignUp(uint64_t{target.virtualAddress} + std::max<uint64_t>(tree.size(), 1),
+        alignUp(uint64_t{target.virtualAddress} + std::max<uint64_t>(sectionSize, 1),
                 layout.sectionAlignment);
     if (uint64_t{target.rawPointer} + rawSize > 0xFFFFFFFFu || newImageEnd > 0xFFFFFFFFu)
         return PeResult::TooLarge;
 
     // The file up to the new section, the section, then whatever followed
-    // the old last section's data.
+    // the old last section's data. The headers are all in the head.
     const size_t keep = replaceLast && lastSection.rawSize != 0 ? lastSection.rawPointer
                                                                 : static_cast<size_t>(rawEnd);
-    output.assign(file, file + keep);
-    output.resize(target.rawPointer, 0);
-    output.insert(output.end(), tree.begin(), tree.end());
-    output.resize(static_cast<size_t>(target.rawPointer + rawSize), 0);
-    output.insert(output.end(), file + rawEnd, file + size);
+    // Headers overlapping the section they describe cannot be rewritten.
+    const size_t headersEnd =
+        layout.sectionTable + (layout.sections.size() + (replaceLast ? 0 : 1)) * sectionHeaderSize;
+    if (keep < headersEnd)
+        return PeResult::DamagedHeaders;
+    std::vector<uint8_t>& head = output.head;
+    head.assign(file, file + keep);
+    std::vector<FilePiece>& pieces = output.pieces;
+    pieces.push_back(FilePiece{head.data(), head.size()});
+    if (target.rawPointer > keep)
+        pieces.push_back(FilePiece{nullptr, target.rawPointer - keep});
+    sectionPieces(output.tree, resources, pieces);
+    padTo(pieces, sectionSize, layout.fileAlignment);
+    if (size > rawEnd)
+        pieces.push_back(FilePiece{file + rawEnd, static_cast<size_t>(size - rawEnd)});
 
-    uint8_t* header = output.data() + target.headerOffset;
+    uint8_t* header = head.data() + target.headerOffset;
     if (!replaceLast) {
         std::memcpy(header, ".rsrc\0\0\0", 8);
         // Tools that find the resources by the section's name rather than
         // by the data directory must not find the old ones.
         for (const Section& section : layout.sections) {
-            uint8_t* name = output.data() + section.headerOffset;
+            uint8_t* name = head.data() + section.headerOffset;
             if (std::memcmp(name, ".rsrc\0\0\0", 8) == 0)
                 std::memcpy(name, ".oldrsrc", 8);
         }
     }
-    put32(header + secVirtualSize, static_cast<uint32_t>(tree.size()));
+    put32(header + secVirtualSize, static_cast<uint32_t>(sectionSize));
     put32(header + secVirtualAddress, target.virtualAddress);
     put32(header + secRawSize, static_cast<uint32_t>(rawSize));
     put32(header + secRawPointer, target.rawPointer);
     put32(header + secCharacteristics, target.characteristics);
     if (!replaceLast)
-        put16(output.data() + layout.peOffset + 4 + coffSectionCount,
+        put16(head.data() + layout.peOffset + 4 + coffSectionCount,
               static_cast<uint32_t>(layout.sections.size() + 1));
 
-    uint8_t* opt = output.data() + layout.optionalOffset;
-    uint8_t* directory = output.data() + layout.directories + resourceDirectory * 8;
+    uint8_t* opt = head.data() + layout.optionalOffset;
+    uint8_t* directory = head.data() + layout.directories + resourceDirectory * 8;
     put32(directory, target.virtualAddress);
-    put32(directory + 4, static_cast<uint32_t>(tree.size()));
+    put32(directory + 4, static_cast<uint32_t>(sectionSize));
     uint64_t initialized = 0;
     uint64_t image = newImageEnd;
-    const ByteReader written{output.data(), output.size()};
+    const ByteReader written{head.data(), head.size()};
     for (size_t i = 0; i < layout.sections.size() + (replaceLast ? 0 : 1); ++i) {
         const size_t section = layout.sectionTable + i * sectionHeaderSize;
         if (little32(written, section + secCharacteristics) & sectionInitializedData)
@@ -702,15 +754,24 @@ PeResult writePeResources(const uint8_t* file, size_t size,
         image = std::max(image, alignUp(end, layout.sectionAlignment));
     }
     if (image > 0xFFFFFFFFu) {
-        output.clear();
+        output = PeOutput();
         return PeResult::TooLarge;
     }
     put32(opt + optInitializedData,
           static_cast<uint32_t>(std::min<uint64_t>(initialized, 0xFFFFFFFFu)));
     put32(opt + optSizeOfImage, static_cast<uint32_t>(image));
     put32(opt + optCheckSum, 0);
-    put32(opt + optCheckSum, fileChecksum(output, layout.optionalOffset + optCheckSum));
+    put32(opt + optCheckSum, fileChecksum(pieces));
     return PeResult::Ok;
+}
+
+PeResult writePeResources(const uint8_t* file, size_t size,
+                          const std::vector<PeResource>& resources, std::vector<uint8_t>& output) {
+    std::vector<PeResource> sorted = resources;
+    PeOutput laidOut;
+    const PeResult result = layOutPeResources(file, size, sorted, laidOut);
+    output = joinPieces(laidOut.pieces);
+    return result;
 }
 
 void mergePeResources(std::vector<PeResource>& resources, std::vector<PeResource> added) {

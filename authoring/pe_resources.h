@@ -5,6 +5,7 @@
 #pragma once
 
 #include "authoring/package_writer.h"
+#include "platform/system.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,21 @@ PeResult readPeResources(const uint8_t* file, size_t size, std::vector<PeResourc
 // otherwise a new section (the old one's bytes stay, unreferenced).
 PeResult writePeResources(const uint8_t* file, size_t size,
                           const std::vector<PeResource>& resources, std::vector<uint8_t>& output);
+
+// A rebuilt executable as the pieces to write, in order: the file up to
+// its new resource section (headers updated) and the section's tree are
+// held here; the resources' bytes and the rest of the file are borrowed,
+// and must stay where they are until the pieces are written.
+struct PeOutput {
+    std::vector<uint8_t> head;
+    std::vector<uint8_t> tree;
+    std::vector<FilePiece> pieces;
+};
+
+// writePeResources for executables too large to copy whole: resources are
+// sorted into the tree's order, and output borrows their bytes.
+PeResult layOutPeResources(const uint8_t* file, size_t size, std::vector<PeResource>& resources,
+                           PeOutput& output);
 
 // Adds added to resources, each replacing the resources of the same type
 // and name in any language.

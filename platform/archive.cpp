@@ -165,33 +165,40 @@ ArchiveStatus archivePart::readArchiveFrom(void* file, uint64_t fileSize, ReadAt
     return status;
 }
 
-bool buildArchive(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>& archive) {
-    archive.clear();
+bool archiveIndex(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>& index) {
+    index.clear();
     std::set<std::pair<std::string, int>> seen;
     for (const ArchiveEntry& entry : entries) {
         if (!validType(entry.type) || entry.id < 0 || static_cast<uint32_t>(entry.id) > maxId ||
             !seen.insert({entry.type, entry.id}).second)
             return false;
     }
-    std::vector<uint64_t> offsets;
+    uint64_t offset = 0;
     for (const ArchiveEntry& entry : entries) {
-        offsets.push_back(archive.size());
+        appendLittle(index, static_cast<uint32_t>(entry.id), 4);
+        appendLittle(index, offset, 8);
+        appendLittle(index, entry.bytes.size(), 8);
+        index.push_back(static_cast<uint8_t>(entry.type.size()));
+        index.insert(index.end(), entry.type.begin(), entry.type.end());
+        offset += entry.bytes.size();
+    }
+    const uint64_t directoryOffset = offset;
+    appendLittle(index, directoryOffset + index.size() + trailerSize, 8);
+    appendLittle(index, directoryOffset, 8);
+    appendLittle(index, entries.size(), 4);
+    appendLittle(index, archiveVersion, 4);
+    index.insert(index.end(), archiveMagic, archiveMagic + sizeof archiveMagic);
+    return true;
+}
+
+bool buildArchive(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>& archive) {
+    archive.clear();
+    std::vector<uint8_t> index;
+    if (!archiveIndex(entries, index))
+        return false;
+    for (const ArchiveEntry& entry : entries)
         archive.insert(archive.end(), entry.bytes.begin(), entry.bytes.end());
-    }
-    uint64_t directoryOffset = archive.size();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const ArchiveEntry& entry = entries[i];
-        appendLittle(archive, static_cast<uint32_t>(entry.id), 4);
-        appendLittle(archive, offsets[i], 8);
-        appendLittle(archive, entry.bytes.size(), 8);
-        archive.push_back(static_cast<uint8_t>(entry.type.size()));
-        archive.insert(archive.end(), entry.type.begin(), entry.type.end());
-    }
-    appendLittle(archive, archive.size() + trailerSize, 8);
-    appendLittle(archive, directoryOffset, 8);
-    appendLittle(archive, entries.size(), 4);
-    appendLittle(archive, archiveVersion, 4);
-    archive.insert(archive.end(), archiveMagic, archiveMagic + sizeof archiveMagic);
+    archive.insert(archive.end(), index.begin(), index.end());
     return true;
 }
 

@@ -44,6 +44,11 @@ ArchiveStatus readArchiveFile(const char* path, std::vector<ArchiveEntry>& entri
 // the same type and identifier twice).
 bool buildArchive(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>& archive);
 
+// The end of that archive alone, its directory and trailer: the archive is
+// the entries' bytes laid end to end, in order, then index. Lets a large
+// archive be written from where its entries are held.
+bool archiveIndex(const std::vector<ArchiveEntry>& entries, std::vector<uint8_t>& index);
+
 // Puts every entry into the resource table.
 void installArchive(std::vector<ArchiveEntry>& entries);
 

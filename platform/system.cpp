@@ -2,6 +2,7 @@
 
 #include "platform/system_internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -91,18 +92,65 @@ void sweepTemporaries(const std::string& folder, const std::string& machine) {
     }
 }
 
+// Bytes [from, to) of the pieces laid end to end, each written at its own
+// offset in the file.
+bool writePieces(const OpenedFile& file, const std::vector<FilePiece>& pieces, uint64_t from,
+                 uint64_t to) {
+    static const uint8_t zeros[65536] = {};
+    uint64_t start = 0;
+    for (const FilePiece& piece : pieces) {
+        const uint64_t end = start + piece.size;
+        uint64_t at = std::max(start, from);
+        const uint64_t last = std::min(end, to);
+        while (at < last) {
+            const size_t count =
+                piece.data ? static_cast<size_t>(last - at)
+                           : static_cast<size_t>(std::min<uint64_t>(last - at, sizeof zeros));
+            const uint8_t* bytes = piece.data ? piece.data + (at - start) : zeros;
+            if (!writeAt(file, at, bytes, count))
+                return false;
+            at += count;
+        }
+        start = end;
+    }
+    return true;
+}
+
+// How many of size bytes get written before a write fails on purpose.
+uint64_t bytesBeforeFailure(uint64_t size) {
+    return failingReplaceStep == ReplaceStep::Write ? size / 2 : size;
+}
+
+// A new file under name holding the pieces, on disk before this returns;
+// one left half written is removed.
+Made writeNewFile(const std::string& name, const std::vector<FilePiece>& pieces,
+                  const Target* replaced) {
+    OpenedFile file;
+    const Made made = createNewFile(name, replaced, file);
+    if (made != Made::Yes)
+        return made;
+    const bool failWrite = failingStep() == ReplaceStep::Write;
+    bool written = writePieces(file, pieces, 0, bytesBeforeFailure(piecesSize(pieces))) &&
+                   !failWrite && failingStep() != ReplaceStep::Flush && flushFile(file);
+    written = closeFile(file) && written;
+    if (!written)
+        removeFile(name.c_str());
+    return written ? Made::Yes : Made::Failed;
+}
+
 // Writes the new bytes over the old ones in the file itself, where no new
 // file can be made beside it. No byte changes before the disk space the new
 // text needs is had, so a full disk fails with the file as it was; the file
 // is shortened only once the new text is on the disk. A kill at any moment
 // leaves the new text up to the point reached and the old text past it.
-bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
+bool rewriteInPlace(const char* path, const std::vector<FilePiece>& pieces) {
     OpenedFile file;
     if (!openExisting(path, file))
         return false;
+    const uint64_t size = piecesSize(pieces);
     const unsigned long long old = file.size;
     bool written = true;
-    size_t overwritten = size;
+    uint64_t overwritten = size;
     if (size > old) {
         switch (reserveRoom(file, size)) {
         case Reserved::Yes: break;
@@ -111,18 +159,25 @@ bool rewriteInPlace(const char* path, const uint8_t* data, size_t size) {
             // Where space cannot be reserved, the bytes past the old end are
             // written first, as they alone need more of it: a disk too full
             // for them takes them back, and the old text stays whole.
-            overwritten = static_cast<size_t>(old);
-            written = writeAt(file, old, data + overwritten, size - overwritten) && flushFile(file);
+            overwritten = old;
+            written = writePieces(file, pieces, old, size) && flushFile(file);
             if (!written)
                 setLength(file, old);
             break;
         }
     }
-    written = written && writeAt(file, 0, data, overwritten) && flushFile(file);
+    written = written && writePieces(file, pieces, 0, overwritten) && flushFile(file);
     if (written && size < old)
         written = setLength(file, size) && flushFile(file);
     closeFile(file);
     return written;
+}
+
+// One piece for bytes held whole.
+std::vector<FilePiece> onePiece(const uint8_t* data, size_t size) {
+    if (!data || size == 0)
+        return {};
+    return {FilePiece{data, size}};
 }
 
 } // namespace
@@ -140,10 +195,6 @@ bool makeRoom(std::vector<uint8_t>& bytes, size_t size) {
     }
 }
 
-size_t systemPart::bytesBeforeFailure(size_t size) {
-    return failingReplaceStep == ReplaceStep::Write ? size / 2 : size;
-}
-
 int moduleFileName(char* buffer, int capacity) {
     if (hasOverride)
         return copyPath(moduleOverride.data(), moduleOverride.size(), buffer, capacity);
@@ -156,15 +207,35 @@ void overrideModuleFileName(const char* path) {
 }
 
 bool writeFreshFile(const char* path, const uint8_t* data, size_t size) {
-    return writeNewFile(path, data, size, nullptr) == Made::Written;
+    return writeNewFile(path, onePiece(data, size), nullptr) == Made::Yes;
 }
 
 bool replaceFileContents(const char* path, const uint8_t* data, size_t size) {
+    return replaceFileContents(path, onePiece(data, size));
+}
+
+uint64_t piecesSize(const std::vector<FilePiece>& pieces) {
+    uint64_t size = 0;
+    for (const FilePiece& piece : pieces)
+        size += piece.size;
+    return size;
+}
+
+std::vector<uint8_t> joinPieces(const std::vector<FilePiece>& pieces) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(piecesSize(pieces)));
+    for (const FilePiece& piece : pieces) {
+        if (piece.data)
+            bytes.insert(bytes.end(), piece.data, piece.data + piece.size);
+        else
+            bytes.resize(bytes.size() + piece.size, 0);
+    }
+    return bytes;
+}
+
+bool replaceFileContents(const char* path, const std::vector<FilePiece>& pieces) {
     if (!path || !*path)
         return false;
-    static const uint8_t nothing = 0;
-    if (!data)
-        data = &nothing;
     std::string file;
     Target target;
     if (!followLink(path, file) || !inspectTarget(file.c_str(), target))
@@ -176,12 +247,12 @@ bool replaceFileContents(const char* path, const uint8_t* data, size_t size) {
     // A file under this process's name can only be left from a save killed
     // in an earlier process of the same number.
     removeFile(name.c_str());
-    switch (writeNewFile(name, data, size, &target)) {
-    case Made::Written: break;
+    switch (writeNewFile(name, pieces, &target)) {
+    case Made::Yes: break;
     case Made::FolderClosed:
         // No new file can be made here: the file itself is written over, as
         // long as it may be.
-        return target.exists && rewriteInPlace(path, data, size);
+        return target.exists && rewriteInPlace(path, pieces);
     case Made::Failed: return false;
     }
     if (!moveOver(name, path, target) || !flushFolder(folder)) {

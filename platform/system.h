@@ -39,6 +39,23 @@ bool pathExists(const char* path);
 // far as the bytes written, see docs/files.md) and the new one removed.
 bool replaceFileContents(const char* path, const uint8_t* data, size_t size);
 
+// A run of a file's bytes, written where it lies without first being
+// gathered with the others: size bytes at data, or size zeros when data is
+// null. A file of large parts (a player and its clips) is written from
+// where they are held, never copied whole in memory.
+struct FilePiece {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// replaceFileContents for the pieces laid end to end.
+bool replaceFileContents(const char* path, const std::vector<FilePiece>& pieces);
+
+// The pieces laid end to end in memory, for files small enough to hold
+// whole; their total length.
+std::vector<uint8_t> joinPieces(const std::vector<FilePiece>& pieces);
+uint64_t piecesSize(const std::vector<FilePiece>& pieces);
+
 // Writes size bytes to a new file under path, made only where nothing
 // stands: an existing file, folder or link is left as it is (false), so the
 // bytes never replace someone's file nor go through a link into another.

@@ -38,24 +38,23 @@ struct Target {
 // False for a file the program may not write.
 bool inspectTarget(const char* path, Target& target);
 
-// How making the new file went.
-enum class Made { Written, FolderClosed, Failed };
-// A new file under name holding the bytes, on disk before this returns; one
-// that replaces another takes its permissions, and its group (POSIX) where
-// the program may give it.
-Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
-                  const Target* replaced);
 // Moves from over to, which keeps what the platform keeps of a name.
 bool moveOver(const std::string& from, const char* to, const Target& target);
 // Brings the folder's names ("" for the current folder) to the disk, where
 // a rename is not on it already once made.
 bool flushFolder(const std::string& folder);
 
-// A file opened to be written over in place (system.cpp: rewriteInPlace).
+// A file opened to be written: a new one, or one written over in place
+// (system.cpp: rewriteInPlace).
 struct OpenedFile {
     intptr_t handle = -1;
     unsigned long long size = 0; // its length when opened
 };
+enum class Made { Yes, FolderClosed, Failed };
+// A new file under name, made only where nothing stands. One that replaces
+// another takes its permissions, and its group (POSIX) where the program
+// may give it. FolderClosed where the folder takes no new file.
+Made createNewFile(const std::string& name, const Target* replaced, OpenedFile& file);
 bool openExisting(const char* path, OpenedFile& file);
 enum class Reserved { Yes, NoRoom, Unsupported };
 // Disk space for the first size bytes, had without changing the length the
@@ -65,7 +64,7 @@ bool writeAt(const OpenedFile& file, unsigned long long offset, const uint8_t* d
 // Brings what was written to the disk.
 bool flushFile(const OpenedFile& file);
 bool setLength(const OpenedFile& file, unsigned long long size);
-void closeFile(OpenedFile& file);
+bool closeFile(OpenedFile& file);
 // Removes a file, or a link without what it points to.
 void removeFile(const char* name);
 // Every name in folder ("" for the current one) that may be a temporary
@@ -75,8 +74,6 @@ bool readPlainFile(const char* path, size_t limit, std::vector<uint8_t>& bytes);
 
 // The failures tests ask for (failReplaceStepForTesting).
 ReplaceStep failingStep();
-// How many of size bytes get written before a write fails on purpose.
-size_t bytesBeforeFailure(size_t size);
 
 // Temporary files are named .zorbe-MACHINE-PID.tmp.
 constexpr const char* temporaryPrefix = ".zorbe-";

@@ -51,14 +51,6 @@ bool writeFrom(int file, unsigned long long offset, const uint8_t* data, size_t 
     return true;
 }
 
-// Writes and closes; the bytes must be on disk before they replace others.
-bool writeAll(int file, const uint8_t* data, size_t size) {
-    const bool failWrite = failingStep() == ReplaceStep::Write;
-    bool written = writeFrom(file, 0, data, bytesBeforeFailure(size)) && !failWrite &&
-                   failingStep() != ReplaceStep::Flush && fsync(file) == 0;
-    return close(file) == 0 && written;
-}
-
 } // namespace
 
 bool followLink(const char* path, std::string& file) {
@@ -87,8 +79,7 @@ bool inspectTarget(const char* path, Target& target) {
     return S_ISDIR(status.st_mode) || access(path, W_OK) == 0;
 }
 
-Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
-                  const Target* replaced) {
+Made createNewFile(const std::string& name, const Target* replaced, OpenedFile& opened) {
     if (failingStep() == ReplaceStep::Create)
         return Made::Failed;
     // A new file has the usual permissions (0666 less the umask), as a file
@@ -106,13 +97,15 @@ Made writeNewFile(const std::string& name, const uint8_t* data, size_t size,
             geteuid() == 0 ? static_cast<uid_t>(replaced->owner) : static_cast<uid_t>(-1);
         [[maybe_unused]] const bool given =
             fchown(file, owner, static_cast<gid_t>(replaced->group)) == 0;
+        if (fchmod(file, static_cast<mode_t>(replaced->permissions)) != 0) {
+            close(file);
+            unlink(name.c_str());
+            return Made::Failed;
+        }
     }
-    bool kept = !(replaced && replaced->exists) ||
-                fchmod(file, static_cast<mode_t>(replaced->permissions)) == 0;
-    bool written = writeAll(file, data, size) && kept;
-    if (!written)
-        unlink(name.c_str());
-    return written ? Made::Written : Made::Failed;
+    opened.handle = file;
+    opened.size = 0;
+    return Made::Yes;
 }
 
 bool moveOver(const std::string& from, const char* to, const Target&) {
@@ -177,10 +170,10 @@ bool setLength(const OpenedFile& file, unsigned long long size) {
     return ftruncate(static_cast<int>(file.handle), static_cast<off_t>(size)) == 0;
 }
 
-void closeFile(OpenedFile& file) {
-    if (file.handle >= 0)
-        close(static_cast<int>(file.handle));
+bool closeFile(OpenedFile& file) {
+    const bool closed = file.handle < 0 || close(static_cast<int>(file.handle)) == 0;
     file.handle = -1;
+    return closed;
 }
 
 bool processRuns(unsigned long process) {

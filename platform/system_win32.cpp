@@ -44,12 +44,6 @@ bool writeChunks(HANDLE file, const uint8_t* data, size_t size) {
     return true;
 }
 
-bool writeAll(HANDLE file, const uint8_t* data, size_t size) {
-    const bool failWrite = failingStep() == ReplaceStep::Write;
-    return writeChunks(file, data, bytesBeforeFailure(size)) && !failWrite &&
-           failingStep() != ReplaceStep::Flush && FlushFileBuffers(file);
-}
-
 } // namespace
 
 // Links are not followed here: a save replaces what stands under the name.
@@ -66,18 +60,16 @@ bool inspectTarget(const char* path, Target& target) {
     return !target.exists || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-Made writeNewFile(const std::string& name, const uint8_t* data, size_t size, const Target*) {
+Made createNewFile(const std::string& name, const Target*, OpenedFile& opened) {
     if (failingStep() == ReplaceStep::Create)
         return Made::Failed;
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_ACCESS_DENIED ? Made::FolderClosed : Made::Failed;
-    bool written = writeAll(file, data, size);
-    CloseHandle(file);
-    if (!written)
-        DeleteFileA(name.c_str());
-    return written ? Made::Written : Made::Failed;
+    opened.handle = reinterpret_cast<intptr_t>(file);
+    opened.size = 0;
+    return Made::Yes;
 }
 
 // The replaced file's attributes (hidden, system, archive...) stay with the
@@ -151,10 +143,10 @@ bool setLength(const OpenedFile& file, unsigned long long size) {
            SetEndOfFile(handleOf(file));
 }
 
-void closeFile(OpenedFile& file) {
-    if (file.handle != -1)
-        CloseHandle(handleOf(file));
+bool closeFile(OpenedFile& file) {
+    const bool closed = file.handle == -1 || CloseHandle(handleOf(file));
     file.handle = -1;
+    return closed;
 }
 
 bool processRuns(unsigned long process) {

@@ -278,6 +278,25 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
+// A player's program comes first and its quiz after it (a Linux player's
+// archive, a Windows player's last section): the link block is looked for
+// in the first bytes of a file only, and the clips of a player about to be
+// replaced are never read beside the new ones.
+constexpr size_t playerSearchedSize = size_t{32} << 20;
+
+// The first bytes of a plain file, at most count; false when it cannot be
+// read.
+bool readFileStart(const std::string& path, size_t count, std::vector<unsigned char>& bytes) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream file(path, std::ios::binary);
+    if (error || !file)
+        return false;
+    bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(size, count)));
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<size_t>(file.gcount()) == bytes.size();
+}
+
 // A file carrying a link block: a Linux player before its archive, a
 // Windows player in its sections.
 bool isPlayer(const std::vector<unsigned char>& file) {
@@ -319,7 +338,7 @@ const char* outputRefusal(const std::string& outPath, const std::string& quizPat
         if (!std::filesystem::is_regular_file(status))
             return "is not a file";
         std::vector<unsigned char> existing;
-        if (!readFileContents(outPath.c_str(), maxInputSize, existing) || !isPlayer(existing))
+        if (!readFileStart(outPath, playerSearchedSize, existing) || !isPlayer(existing))
             return "exists and is not a player: only a player is replaced";
     }
     if (windowsPlayer && !endsWithExe(outPath))
@@ -329,9 +348,20 @@ const char* outputRefusal(const std::string& outPath, const std::string& quizPat
     return nullptr;
 }
 
+// The packed player as the pieces of its file, and what they borrow from
+// besides the player read: the quiz's resources, each held once, and the
+// bytes made here. Nothing is gathered into one copy of the whole.
+struct PackedPlayer {
+    std::vector<ArchiveEntry> entries; // a Linux player's archive
+    std::vector<uint8_t> index;
+    std::vector<PeResource> resources; // a Windows player's
+    PeOutput executable;
+    std::vector<FilePiece> pieces;
+};
+
 bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
                        std::vector<ArchiveEntry>& quizEntries, std::vector<uint8_t>& player,
-                       std::vector<uint8_t>& output) {
+                       PackedPlayer& packed) {
     std::vector<ArchiveEntry> entries;
     size_t programSize = 0;
     ArchiveStatus status = readArchive(player.data(), player.size(), entries, programSize);
@@ -343,20 +373,22 @@ bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
     if (!placeLinkBlock(playerPath, linkBlock, findLinkBlock, programSize, player))
         return false;
     // The player's own resources stay; those of a quiz packed before go.
-    std::vector<ArchiveEntry> kept;
     for (ArchiveEntry& entry : entries) {
         if (!isQuizResource(entry.type))
-            kept.push_back(std::move(entry));
+            packed.entries.push_back(std::move(entry));
     }
     for (ArchiveEntry& entry : quizEntries)
-        kept.push_back(std::move(entry));
-    std::vector<uint8_t> archive;
-    if (!buildArchive(kept, archive)) {
+        packed.entries.push_back(std::move(entry));
+    if (!archiveIndex(packed.entries, packed.index)) {
         std::fprintf(stderr, "zorbe-tool pack: the player's resources cannot be stored again\n");
         return false;
     }
-    output.assign(player.begin(), player.begin() + static_cast<long>(programSize));
-    output.insert(output.end(), archive.begin(), archive.end());
+    packed.pieces.push_back(FilePiece{player.data(), programSize});
+    for (const ArchiveEntry& entry : packed.entries) {
+        if (!entry.bytes.empty())
+            packed.pieces.push_back(FilePiece{entry.bytes.data(), entry.bytes.size()});
+    }
+    packed.pieces.push_back(FilePiece{packed.index.data(), packed.index.size()});
     return true;
 }
 
@@ -364,8 +396,8 @@ bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
 // the language the player's resource compiler gives its own.
 bool packWindowsPlayer(const std::string& playerPath, const uint8_t* linkBlock,
                        std::vector<ArchiveEntry>& quizEntries, std::vector<uint8_t>& player,
-                       std::vector<uint8_t>& output) {
-    std::vector<PeResource> resources;
+                       PackedPlayer& packed) {
+    std::vector<PeResource>& resources = packed.resources;
     PeResult result = readPeResources(player.data(), player.size(), resources);
     if (result == PeResult::Ok) {
         if (!placeLinkBlock(playerPath, linkBlock, findPeLinkBlock, player.size(), player))
@@ -383,12 +415,13 @@ bool packWindowsPlayer(const std::string& playerPath, const uint8_t* linkBlock,
             added.push_back(std::move(resource));
         }
         mergePeResources(resources, std::move(added));
-        result = writePeResources(player.data(), player.size(), resources, output);
+        result = layOutPeResources(player.data(), player.size(), resources, packed.executable);
     }
     if (result != PeResult::Ok) {
         std::fprintf(stderr, "zorbe-tool pack: %s: %s\n", playerPath.c_str(), peResultText(result));
         return false;
     }
+    packed.pieces = std::move(packed.executable.pieces);
     return true;
 }
 
@@ -492,13 +525,13 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     PictureCounts counts;
     for (ArchiveEntry& entry : mediaEntries(quiz.mediaJobs, request.keepPictures, counts))
         quizEntries.push_back(std::move(entry));
-    std::vector<uint8_t> output;
+    PackedPlayer packed;
     if (!(windowsPlayer ? packWindowsPlayer(request.playerPath, quiz.packages.linkBlock,
-                                            quizEntries, player, output)
+                                            quizEntries, player, packed)
                         : packArchivePlayer(request.playerPath, quiz.packages.linkBlock,
-                                            quizEntries, player, output)))
+                                            quizEntries, player, packed)))
         return false;
-    if (!replaceFileContents(request.outPath.c_str(), output.data(), output.size())) {
+    if (!replaceFileContents(request.outPath.c_str(), packed.pieces)) {
         std::fprintf(stderr, "zorbe-tool %s: cannot write %s\n", command, request.outPath.c_str());
         return false;
     }
@@ -510,7 +543,7 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
                 request.quizPath.c_str(), questions, questions == 1 ? "" : "s", counts.pictures,
                 counts.pictures == 1 ? "" : "s", counts.reduced, counts.enlarged, counts.composited,
                 counts.rotated, counts.clips, counts.clips == 1 ? "" : "s", request.outPath.c_str(),
-                output.size());
+                static_cast<size_t>(piecesSize(packed.pieces)));
     return true;
 }
 

@@ -468,6 +468,17 @@ TEST(ProgressPermissions, AFileThePlayerMayNotWriteIsLeftAloneAndAClosedFolderIs
     overrideModuleFileName("/x/open");
     EXPECT_TRUE(saveProgress(state)) << "a writable file in a closed folder";
     EXPECT_EQ(contents("open.txt"), "nouveau\r\n");
+    // Written in place from pieces, as a packed player is: longer, then
+    // shorter than the file was.
+    const std::string part = "partie";
+    const std::vector<FilePiece> longer = {
+        {reinterpret_cast<const uint8_t*>(part.data()), part.size()}, {nullptr, 70001}};
+    EXPECT_TRUE(replaceFileContents("open.txt", longer));
+    EXPECT_TRUE(contents("open.txt") == part + std::string(70001, '\0'));
+    const std::vector<FilePiece> shorter = {
+        {nullptr, 2}, {reinterpret_cast<const uint8_t*>(part.data()), part.size()}};
+    EXPECT_TRUE(replaceFileContents("open.txt", shorter));
+    EXPECT_TRUE(contents("open.txt") == std::string(2, '\0') + part);
     fs::current_path("..");
     fs::permissions("closed", fs::perms::owner_all);
     overrideModuleFileName(nullptr);

@@ -266,6 +266,24 @@ TEST(PeResources, StandInsReadBackWhatWasWritten) {
         std::vector<uint8_t> again;
         ASSERT_EQ(writePeResources(packed.data(), packed.size(), back, again), PeResult::Ok);
         EXPECT_EQ(again, packed);
+
+        // Laid out as pieces, as the packer writes a player of large clips,
+        // the file is the same, and every resource's bytes are borrowed from
+        // where they are held, never copied.
+        std::vector<PeResource> held = resources;
+        PeOutput laidOut;
+        ASSERT_EQ(layOutPeResources(player.data(), player.size(), held, laidOut), PeResult::Ok);
+        EXPECT_EQ(joinPieces(laidOut.pieces), packed);
+        for (const PeResource& resource : held) {
+            if (resource.bytes.empty())
+                continue;
+            EXPECT_TRUE(std::any_of(laidOut.pieces.begin(), laidOut.pieces.end(),
+                                    [&](const FilePiece& piece) {
+                                        return piece.data == resource.bytes.data() &&
+                                               piece.size == resource.bytes.size();
+                                    }))
+                << "resource " << resource.name.number;
+        }
     }
 }
 
