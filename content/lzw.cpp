@@ -2,6 +2,7 @@
 // rule of the stream it follows; the storage sizes are the format's own
 // limits, so a stream that would pass one is refused, never followed.
 #include "content/lzw.h"
+#include "content/lzw_testing.h"
 
 #include "platform/byte_reader.h"
 #include "platform/ui.h"

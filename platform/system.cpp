@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include "platform/system_internal.h"
+#include "platform/system_testing.h"
 
 #include <algorithm>
 #include <cstdio>

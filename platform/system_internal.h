@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/system.h"
+#include "platform/system_testing.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "lzw_test_support.h"
 
 #include "content/lzw.h"
+#include "content/lzw_testing.h"
 #include "platform/memory/memory_ui.h"
 
 #include "tests/unit/code_numbers.h"

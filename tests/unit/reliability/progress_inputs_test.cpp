@@ -7,6 +7,7 @@
 #include "content/quiz_state.h"
 #include "platform/memory/memory_ui.h"
 #include "platform/system.h"
+#include "platform/system_testing.h"
 #include "tests/unit/content/content_test_support.h"
 
 #include "tests/unit/code_numbers.h"

@@ -8,6 +8,7 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/system_testing.h"
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
