@@ -52,7 +52,7 @@ bench: build
 
 # The libFuzzer programs of fuzz/, built with clang in build/fuzz and run one
 # after the other, FUZZ_SECONDS each (FUZZ_TARGETS: some of them only).
-# Findings are kept in tests/fuzz-regressions/ and fail the run; see
+# Findings are kept in tests/unit/fuzz/regressions/ and fail the run; see
 # docs/fuzzing.md.
 FUZZ_SECONDS ?= 180
 FUZZ_TARGETS ?=

@@ -7,7 +7,8 @@
 // does not load as written.
 //
 // The libFuzzer programs in fuzz/ call them, and so does the unit test that
-// replays every input the fuzzers ever stopped on (tests/fuzz-regressions/).
+// replays every input the fuzzers ever stopped on
+// (tests/unit/fuzz/regressions/).
 #pragma once
 
 #include <cstddef>

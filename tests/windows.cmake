@@ -15,7 +15,7 @@ add_test(NAME wine.prefix
 set_tests_properties(wine.prefix PROPERTIES
     ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all" FIXTURES_SETUP wine TIMEOUT 300)
 
-foreach(area ${ZORBE_UNIT_TARGETS})
+foreach(area ${ZORBE_WINDOWS_UNIT_TARGETS})
     foreach(arch win32 win64)
         set(exe ${ZORBE_${arch}_BUILD}/tests/${area}.exe)
         add_test(NAME wine.${arch}.${area}

@@ -1,6 +1,6 @@
 // Reading a quiz source: reward codes written as thresholds, and the
 // findings an author's slips of the keyboard get.
-#include "../quiz_text.h"
+#include "quiz_text.h"
 
 #include <gtest/gtest.h>
 

@@ -485,20 +485,6 @@ TEST(ProgressPermissions, AFileThePlayerMayNotWriteIsLeftAloneAndAClosedFolderIs
     memory::reset();
 }
 
-TEST(ModuleFileName, GivesTheRunningProgramUnlessOverridden) {
-    char path[4096];
-    int length = moduleFileName(path, sizeof path);
-    ASSERT_GT(length, 0);
-    EXPECT_TRUE(fs::equivalent(path, "/proc/self/exe"));
-    EXPECT_EQ(moduleFileName(path, 2), 0); // a cut path is no path
-
-    overrideModuleFileName("/x/Quiz.exe");
-    EXPECT_EQ(moduleFileName(path, sizeof path), 11);
-    EXPECT_STREQ(path, "/x/Quiz.exe");
-    overrideModuleFileName(nullptr);
-    EXPECT_EQ(moduleFileName(path, sizeof path), length);
-}
-
 #else
 
 // A read-only progress file is left alone and the save fails; a replaced

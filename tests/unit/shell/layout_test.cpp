@@ -3,7 +3,7 @@
 #include "shell/layout.h"
 #include "shell_fixture.h"
 
-#include "../pictures/picture_test_support.h"
+#include "tests/unit/picture_test_support.h"
 
 namespace {
 

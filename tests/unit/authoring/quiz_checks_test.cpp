@@ -4,7 +4,7 @@
 #include "authoring/quiz_checks.h"
 
 #include "authoring/contrast.h"
-#include "content_test_support.h"
+#include "tests/unit/content/content_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "shell/startup.h"
 
 #include "../picture_files.h"
-#include "content_test_support.h"
+#include "tests/unit/content/content_test_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -1183,10 +1183,10 @@ TEST_F(ToolTest, ResultsKeepTheTerminalSafe) {
 }
 
 // A quiz without alternatives stores what players stored before
-// alternatives existed, byte for byte (tests/fixtures/plain-quiz), and no
+// alternatives existed, byte for byte (tests/unit/tools/plain-quiz), and no
 // alternatives package; one with them stores that package too.
 TEST_F(ToolTest, OnlyAlternativesAddAPackage) {
-    const fs::path fixture = fs::path(ZORBE_SOURCE_DIR) / "tests/fixtures/plain-quiz";
+    const fs::path fixture = fs::path(ZORBE_SOURCE_DIR) / "tests/unit/tools/plain-quiz";
     const std::string toml = readText(fixture / "quiz.toml");
     auto packed = [&](const std::string& source) {
         std::vector<ArchiveEntry> entries;

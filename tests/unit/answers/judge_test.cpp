@@ -3,7 +3,7 @@
 #include "answers/feedback.h"
 #include "answers/judge.h"
 #include "shell/header_pane.h"
-#include "shell_fixture.h"
+#include "tests/unit/shell/shell_fixture.h"
 
 namespace {
 

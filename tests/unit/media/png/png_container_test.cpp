@@ -2,7 +2,7 @@
 // and the size of the filtered data, including sizes that do not fit.
 #include "media/png/png_decoder.h"
 #include "platform/resources.h"
-#include "tests/unit/png/png_test_support.h"
+#include "tests/unit/media/png/png_test_support.h"
 
 #include "tests/unit/code_numbers.h"
 

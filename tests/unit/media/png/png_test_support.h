@@ -18,7 +18,7 @@ namespace pngtest {
 using Bytes = std::vector<uint8_t>;
 
 inline std::string suitePath(const std::string& name) {
-    return std::string(ZORBE_SOURCE_DIR) + "/tests/unit/png/pngsuite/" + name + ".png";
+    return std::string(ZORBE_SOURCE_DIR) + "/tests/unit/media/png/pngsuite/" + name + ".png";
 }
 
 inline Bytes readFile(const std::string& path) {

@@ -2,7 +2,7 @@
 // for whitespace, which it cannot do safely for every character: the reader
 // escapes them in strings, and refuses them, with their line, where TOML
 // takes no such character at all.
-#include "../quiz_text.h"
+#include "quiz_text.h"
 
 #include <gtest/gtest.h>
 

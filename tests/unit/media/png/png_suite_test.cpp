@@ -4,31 +4,16 @@
 // without ever reading or writing outside their buffers.
 #include "media/png/png_decoder.h"
 #include "platform/memory/memory_ui.h"
-#include "tests/unit/png/png_test_support.h"
+#include "tests/unit/media/png/png_test_support.h"
+#include "tests/unit/media/png/pngsuite_reference.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using namespace pngtest;
 
 namespace {
-
-struct Reference {
-    const char* name;
-    int width;
-    int height;
-    int channels; // 3 RGB, 4 RGBA
-    uint64_t hash;
-};
-
-// ImageMagick's decoding, reduced to what the bitmap shows (see the script
-// that writes it).
-constexpr Reference references[] = {
-#include "tests/unit/png/pngsuite_reference.inc"
-};
 
 // Decodes as the player does and returns the bitmap's pixels as RGB(A).
 bool decodePixels(const Bytes& file, ui::BitmapInfo& info, Bytes& pixels, PngError& error) {
@@ -199,55 +184,5 @@ TEST(PngSuite, FilesWithAnyByteChangedEndDefinedly) {
         }
     }
 }
-
-#ifndef _WIN32
-// The tool writes what the decoder makes: the netpbm payload carries the
-// same pixels as the reference, PAM with alpha, PPM without.
-TEST(PngDecodeTool, WritesTheBitmapAsNetpbm) {
-    const struct {
-        const char* name;
-        const char* magic;
-    } cases[] = {{"basn6a16", "P7\n"}, {"basi3p02", "P6\n"}, {"basn0g04", "P6\n"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string out = testing::TempDir() + "png_tool_" + c.name + ".pnm";
-        const std::string command =
-            std::string(ZORBE_TOOL_PATH) + " png-decode " + suitePath(c.name) + " " + out;
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        const Bytes written = readFile(out);
-        std::remove(out.c_str());
-        ASSERT_GE(written.size(), 3u);
-        EXPECT_EQ(std::string(written.begin(), written.begin() + 3), c.magic);
-        // The header ends at the third line break (PPM) or after ENDHDR (PAM).
-        const std::string text(written.begin(), written.end());
-        size_t start = 0;
-        if (text.compare(0, 2, "P7") == 0) {
-            start = text.find("ENDHDR\n") + 7;
-        } else {
-            for (int line = 0; line < 3; ++line)
-                start = text.find('\n', start) + 1;
-        }
-        const Bytes pixels(written.begin() + static_cast<std::ptrdiff_t>(start), written.end());
-        for (const Reference& reference : references) {
-            if (std::string(reference.name) == c.name) {
-                EXPECT_EQ(fnv1a64(pixels), reference.hash);
-            }
-        }
-    }
-}
-
-TEST(PngDecodeTool, ReportsTheErrorCodeOfABrokenFile) {
-    const std::string out = testing::TempDir() + "png_tool_broken.pnm";
-    const std::string log = testing::TempDir() + "png_tool_broken.txt";
-    const std::string command = std::string(ZORBE_TOOL_PATH) + " png-decode " +
-                                suitePath("xs1n0g01") + " " + out + " 2>" + log;
-    const int status = std::system(command.c_str());
-    const Bytes message = readFile(log);
-    std::remove(log.c_str());
-    EXPECT_NE(status, 0);
-    EXPECT_EQ(std::string(message.begin(), message.end()).rfind("png-decode failed: 8192", 0), 0u);
-    EXPECT_TRUE(readFile(out).empty());
-}
-#endif
 
 } // namespace

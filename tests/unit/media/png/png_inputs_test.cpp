@@ -6,7 +6,7 @@
 #include "media/png/png_decoder.h"
 #include "platform/memory/memory_ui.h"
 
-#include "tests/unit/png/png_test_support.h"
+#include "tests/unit/media/png/png_test_support.h"
 
 #include <gtest/gtest.h>
 

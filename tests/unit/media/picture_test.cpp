@@ -2,10 +2,10 @@
 // box: the two stored forms, the scrambled answer pictures, the messages of
 // the PNG form, and who owns which bitmap.
 #include "media/picture.h"
-#include "picture_test_support.h"
 #include "platform/resources.h"
+#include "tests/unit/picture_test_support.h"
 
-#include "../png/png_test_support.h"
+#include "tests/unit/media/png/png_test_support.h"
 
 #include <gtest/gtest.h>
 

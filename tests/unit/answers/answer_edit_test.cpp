@@ -2,9 +2,9 @@
 // reached edit in view, F1 spreads an answer, F2 saves.
 #include "answers/feedback.h"
 #include "shell/layout.h"
-#include "shell_fixture.h"
+#include "tests/unit/shell/shell_fixture.h"
 
-#include "../pictures/picture_test_support.h"
+#include "tests/unit/picture_test_support.h"
 
 #include <algorithm>
 #include <cctype>

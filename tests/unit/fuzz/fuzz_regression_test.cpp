@@ -1,5 +1,5 @@
 // Every input a fuzz program ever stopped on (kept by `make fuzz` in
-// tests/fuzz-regressions/PROGRAM/), replayed through the same entry point,
+// tests/unit/fuzz/regressions/PROGRAM/), replayed through the same entry point,
 // in every build of the tests: the fault it showed stays fixed.
 #include "fuzz/fuzz_entries.h"
 
@@ -33,7 +33,7 @@ TEST(FuzzRegressions, EveryKeptInputRunsClean) {
         {"codepage", fuzzCodepage},
         {"picture_prep", fuzzPicturePrep},
     };
-    const fs::path kept = fs::path(ZORBE_SOURCE_DIR) / "tests" / "fuzz-regressions";
+    const fs::path kept = fs::path(ZORBE_SOURCE_DIR) / "tests" / "unit" / "fuzz" / "regressions";
     int replayed = 0;
     for (const auto& program : programs) {
         const fs::path folder = kept / program.program;

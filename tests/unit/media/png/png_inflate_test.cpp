@@ -2,7 +2,7 @@
 // stored, fixed and dynamic blocks, and every kind of corrupt stream, which
 // must fail without touching memory outside the raw buffer.
 #include "media/png/png_decoder.h"
-#include "tests/unit/png/png_test_support.h"
+#include "tests/unit/media/png/png_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // JPEG, GIF and BMP files made into bitmaps, as the platform's picture
 // loader does, and everything else refused.
-#include "picture_test_support.h"
 #include "platform/pixels.h"
+#include "tests/unit/picture_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The encoder: exact streams for small inputs (checked against the test's
 // own bit writer), round trips through the decoder with every way of
 // widening and resetting, and the streams it refuses to write.
-#include "lzw_test_support.h"
+#include "tests/unit/content/lzw_test_support.h"
 
 #include "authoring/lzw_encoder.h"
 #include "content/lzw.h"

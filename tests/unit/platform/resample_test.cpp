@@ -1,7 +1,7 @@
 // Reading bitmaps back as pixels and resampling them: what the memory-held
 // bitmaps use in place of the screen's halftone stretch.
-#include "picture_test_support.h"
 #include "platform/pixels.h"
+#include "tests/unit/picture_test_support.h"
 
 #include <gtest/gtest.h>
 

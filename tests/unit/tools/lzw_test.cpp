@@ -1,9 +1,9 @@
 // Runs the built zorbe-tool's lzw-encode and lzw-decode on files.
 #ifndef _WIN32
 
-#include "lzw_test_support.h"
+#include "tests/unit/content/lzw_test_support.h"
 
-#include "tests/unit/tool_runner.h"
+#include "tests/unit/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
 

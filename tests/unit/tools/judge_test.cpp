@@ -2,7 +2,7 @@
 // in UTF-8, one feedback per line out, refused lines named on stderr.
 #ifndef _WIN32
 
-#include "tests/unit/tool_runner.h"
+#include "tests/unit/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
 

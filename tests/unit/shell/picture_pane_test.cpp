@@ -1,11 +1,11 @@
 // Pictures in the question pane: each row as tall as its tallest picture,
 // each picture centred in its box, answer pictures in place of question
 // pictures once solved, and every bitmap released by whoever holds it last.
-#include "picture_test_support.h"
 #include "platform/resources.h"
 #include "shell/question_pane.h"
+#include "tests/unit/picture_test_support.h"
 
-#include "../shell/shell_fixture.h"
+#include "shell_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 
-#include "content_test_support.h"
+#include "tests/unit/content/content_test_support.h"
 
 #include "tests/unit/code_numbers.h"
 
