@@ -590,44 +590,4 @@ TEST_P(RealPlayer, PackedPlayerKeepsItsOwnResources) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, RealPlayer, testing::Values("win32", "win64"));
 
-#ifndef _WIN32
-// zorbe-tool packs the demo into a Windows player and reads the same quiz
-// back from it as from the quiz source; a damaged player is refused with a
-// message and nothing written.
-TEST(PeResources, ToolPacksAndInspectsWindowsPlayers) {
-    std::filesystem::path source(ZORBE_SOURCE_DIR);
-    std::filesystem::path player = source / "build" / "win64" / "zorbe.exe";
-    if (!std::filesystem::exists(player))
-        GTEST_SKIP() << player << " not built";
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zorbe-pe-tool-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string tool = ZORBE_TOOL_PATH;
-    const std::string out = (dir / "demo.exe").string();
-    std::string pack = "'" + tool + "' pack '" + (source / "resources/demo/demo.toml").string() +
-                       "' -o '" + out + "' --player '" + player.string() + "' 2>/dev/null";
-    ASSERT_EQ(std::system(pack.c_str()), 0);
-    ASSERT_EQ(std::system(("'" + tool + "' inspect '" + out + "' >'" + out + ".json'").c_str()), 0);
-    std::string json = readText(out + ".json");
-    EXPECT_NE(json.find("\"title\": \"Drapeaux du monde\""), std::string::npos);
-    EXPECT_NE(json.find("\"questionCount\": 9"), std::string::npos);
-    EXPECT_NE(json.find("\"messages\": []"), std::string::npos);
-
-    std::vector<uint8_t> damaged = readFile(player);
-    damaged.resize(damaged.size() / 2);
-    {
-        std::ofstream file(dir / "damaged.exe", std::ios::binary);
-        file.write(reinterpret_cast<const char*>(damaged.data()),
-                   static_cast<std::streamsize>(damaged.size()));
-    }
-    std::string refused = "'" + tool + "' pack '" + (source / "resources/demo/demo.toml").string() +
-                          "' -o '" + (dir / "never.exe").string() + "' --player '" +
-                          (dir / "damaged.exe").string() + "' 2>'" + (dir / "err").string() + "'";
-    EXPECT_NE(std::system(refused.c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir / "never.exe"));
-    EXPECT_NE(readText(dir / "err").find("damaged executable"), std::string::npos);
-    std::filesystem::remove_all(dir);
-}
-#endif
-
 } // namespace

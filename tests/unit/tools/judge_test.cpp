@@ -1,7 +1,5 @@
 // Runs the built zorbe-tool's judge command: arguments and standard input
 // in UTF-8, one feedback per line out, refused lines named on stderr.
-#ifndef _WIN32
-
 #include "tests/unit/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -110,5 +108,3 @@ TEST(JudgeTool, UsageErrors) {
 }
 
 } // namespace
-
-#endif

@@ -1,6 +1,4 @@
 // Runs the built zorbe-tool's lzw-encode and lzw-decode on files.
-#ifndef _WIN32
-
 #include "tests/unit/content/lzw_test_support.h"
 
 #include "tests/unit/tools/tool_runner.h"
@@ -58,7 +56,7 @@ TEST_F(LzwTool, EncodesAndDecodesFiles) {
         EXPECT_NE(encoded.out.find("resets"), std::string::npos);
         ToolRun decoded = run("lzw-decode", {path("stream"), path("back")});
         ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
-        EXPECT_TRUE(wholeFile(path("back")) == input);
+        EXPECT_TRUE(readText(path("back")) == input);
     }
 }
 
@@ -104,5 +102,3 @@ TEST_F(LzwTool, RefusesBadRequests) {
 }
 
 } // namespace
-
-#endif

@@ -1,6 +1,4 @@
 // zorbe-tool's png-decode, on files of the PNG test suite.
-#ifndef _WIN32
-
 #include "tests/unit/media/png/png_test_support.h"
 #include "tests/unit/media/png/pngsuite_reference.h"
 
@@ -63,5 +61,3 @@ TEST(PngDecodeTool, ReportsTheErrorCodeOfABrokenFile) {
 }
 
 } // namespace
-
-#endif

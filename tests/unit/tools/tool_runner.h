@@ -1,14 +1,13 @@
 // Runs the built zorbe-tool as a user would, from a shell: arguments quoted,
-// standard input given, standard output and errors kept apart. POSIX only.
+// standard input given, standard output and errors kept apart.
 #pragma once
-
-#ifndef _WIN32
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,7 +30,8 @@ inline std::string shellQuoted(const std::string& text) {
     return result + "'";
 }
 
-inline std::string wholeFile(const std::string& path) {
+// The whole of a file; empty where there is none.
+inline std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -52,12 +52,10 @@ inline ToolRun runTool(const std::vector<std::string>& arguments, const std::str
     ToolRun run;
     if (status != -1 && WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
-    run.out = wholeFile(base + "/out");
-    run.err = wholeFile(base + "/err");
+    run.out = readText(base + "/out");
+    run.err = readText(base + "/err");
     for (const char* name : {"/in", "/out", "/err"})
         std::remove((base + name).c_str());
     rmdir(folder);
     return run;
 }
-
-#endif
