@@ -11,8 +11,7 @@
 set -euo pipefail
 tool=$1
 player=$2
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
+source "$(dirname "$0")/lib.sh"
 shots=${SHOT_DIR:-$work}
 
 printf '%s\n' 'title = "Variantes"' '[[question]]' 'text = "Ouvrez la porte avec..."' \
@@ -21,7 +20,7 @@ printf '%s\n' 'title = "Variantes"' '[[question]]' 'text = "Ouvrez la porte avec
 pack_quiz "$tool" "$work/variantes.toml" "$player" variantes
 # The progress file of both players is variantes.txt, in Windows-1252.
 printf 'la cl\xe9\r\n\r\n' >"$work/variantes.txt"
-[ ${#run[@]} -eq 0 ] || wine_setup "$3" "$4"
+[ ${#run[@]} -eq 0 ] || wine_start "$3" "$4"
 
 start_player "${run[@]}" "$packed"
 wait_for_main "Variantes"

@@ -1,10 +1,12 @@
 # Shared steps of the real-window tests, sourced by each script (under
 # with-xvfb): start the player in a scratch folder, find its window, close it
-# as a window manager would and wait for the player to end. When a test
-# fails, the player's errors and its exit status are printed before the
-# scratch folder goes.
+# as a window manager would and wait for the player to end; for the Windows
+# programs, Wine set up first (wine_start). When a test fails, the player's
+# errors and its exit status are printed before the scratch folder goes.
 
 gui_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The source tree, whose demo quizzes some tests pack.
+gui_source=$(cd "$gui_here/../.." && pwd)
 work=$(mktemp -d)
 pid=
 # Waits end this many seconds before the test's time-out (CTest passes it
@@ -119,21 +121,51 @@ wait_until() {
 }
 
 # pack_quiz TOOL TOML PLAYER NAME: packs TOML into $work/NAME with PLAYER.
-# A Windows player makes NAME.exe, run under Wine: the script then sources
-# wine_setup.sh and calls wine_setup before start_packed. Sets packed (the
-# file) and run (what starts it).
+# A Windows player makes NAME.exe, run under Wine: the script then calls
+# wine_start before starting it. Sets packed (the file) and run (what
+# starts it: "${run[@]}" "$packed").
 pack_quiz() {
     packed=$work/$4
     run=()
     case $3 in
     *.exe)
-        . "$gui_here/wine_setup.sh"
-        gui_cleanup=wine_cleanup
         packed=$work/$4.exe
         run=(wine)
         ;;
     esac
     "$1" pack "$2" -o "$packed" --player "$3" >/dev/null
+}
+
+# wine_start PREFIX win32|win64: Wine for the Windows programs the test
+# starts from here on. Points Wine at PREFIX (32-bit for win32, 64-bit for
+# win64), makes it on first use, and gives the programs a HOME of their own
+# whose sound device is a null one, so that clips play without sound
+# hardware. When the test ends, the prefix's server ends with every program
+# still running in it, and HOME goes.
+wine_start() {
+    export WINEPREFIX=$1 WINEDEBUG=-all
+    # No installer dialogs for the .NET and HTML engines: nothing here needs them.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ "$2" = win32 ]; then
+        export WINEARCH=win32
+    else
+        export WINEARCH=win64
+    fi
+    wine_home=$(mktemp -d)
+    export HOME=$wine_home
+    gui_cleanup=wine_cleanup
+    printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$(dirname "$WINEPREFIX")"
+        wineboot --init >/dev/null 2>&1
+    fi
+    # A server left from making the prefix would keep another display.
+    wineserver -w
+}
+
+wine_cleanup() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$wine_home"
 }
 
 # colour_count SHOT COLOUR: how many pixels of screenshot file SHOT are COLOUR.

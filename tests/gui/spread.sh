@@ -8,8 +8,7 @@
 set -euo pipefail
 tool=$1
 player=$2
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
+source "$(dirname "$0")/lib.sh"
 shots=${SHOT_DIR:-$work}
 
 {
@@ -22,7 +21,7 @@ pack_quiz "$tool" "$work/villes.toml" "$player" villes
 # The first answer comes back right: its green label shows where the
 # fields are.
 printf 'Paris\r\n' >"$work/villes.txt"
-[ ${#run[@]} -eq 0 ] || wine_setup "$3" "$4"
+[ ${#run[@]} -eq 0 ] || wine_start "$3" "$4"
 
 start_player "${run[@]}" "$packed"
 wait_for_main "Villes"

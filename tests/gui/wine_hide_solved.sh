@@ -12,18 +12,12 @@ tool=$1
 player=$2
 prefix=$3
 arch=$4
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$here/../.." && pwd)
-
-source "$here/lib.sh"
-. "$here/wine_setup.sh"
-gui_cleanup=wine_cleanup
+source "$(dirname "$0")/lib.sh"
 shots=${SHOT_DIR:-$work}
 
-"$tool" pack "$source_dir/resources/demo/demo.toml" -o "$work/demo.exe" --player "$player" \
-    >/dev/null
-wine_setup "$prefix" "$arch"
-start_player wine "$work/demo.exe"
+pack_quiz "$tool" "$gui_source/resources/demo/demo.toml" "$player" demo
+wine_start "$prefix" "$arch"
+start_player "${run[@]}" "$packed"
 wait_for_main "Drapeaux du monde"
 sleep 1
 

@@ -9,19 +9,16 @@
 # Usage: wine_main_window.sh PLAYER.exe PREFIX win32|win64 CAPTION
 #        [expect-message] (under with-xvfb). SHOT=file.png keeps the
 #        screenshot taken after the answer was judged.
-# The Wine prefix is made on first use (wine_setup.sh).
+# The Wine prefix is made on first use (wine_start in lib.sh).
 set -euo pipefail
 player=$1
 prefix=$2
 arch=$3
 caption=$4
 expect_message=${5:-}
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib.sh"
 
-source "$here/lib.sh"
-. "$here/wine_setup.sh"
-gui_cleanup=wine_cleanup
-wine_setup "$prefix" "$arch"
+wine_start "$prefix" "$arch"
 start_player wine "$player"
 
 # A player without a quiz says so first: answer the message box. Keys reach
@@ -112,9 +109,9 @@ point_at() {
     sleep 0.3
 }
 point_at $((hx + header_w - 134 + 30)) $((hy + 8))
-over_link=$("$here/pointer-shape")
+over_link=$("$gui_here/pointer-shape")
 point_at $((hx + header_w - 134 - 60)) $((hy + 8))
-beside_link=$("$here/pointer-shape")
+beside_link=$("$gui_here/pointer-shape")
 echo "pointer over the link: $over_link; beside it: $beside_link"
 case "$over_link" in "32 32 4 0 "*) ;; *) echo "no hand over the link"; exit 1;; esac
 [ "$beside_link" != "$over_link" ] || { echo "the hand is not the link's own"; exit 1; }

@@ -10,22 +10,17 @@ tool=$1
 player=$2
 prefix=$3
 arch=$4
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$here/../.." && pwd)
+source "$(dirname "$0")/lib.sh"
 
-source "$here/lib.sh"
-. "$here/wine_setup.sh"
-gui_cleanup=wine_cleanup
-
-"$tool" pack "$source_dir/resources/demo/demo.toml" -o "$work/demo.exe" --player "$player"
+pack_quiz "$tool" "$gui_source/resources/demo/demo.toml" "$player" demo
 # Read whole before it is searched: grep -q leaves at the first match, and
 # the rest of the output would then end the tool with a broken pipe.
-inspected=$("$tool" inspect "$work/demo.exe")
+inspected=$("$tool" inspect "$packed")
 grep -q '"title": "Drapeaux du monde"' <<<"$inspected" ||
     { echo "the packed player does not read back"; exit 1; }
-wine_setup "$prefix" "$arch"
+wine_start "$prefix" "$arch"
 
-start_player wine "$work/demo.exe"
+start_player "${run[@]}" "$packed"
 wait_for_main "Drapeaux du monde"
 sleep 1
 
