@@ -1,8 +1,8 @@
 // The controls but the edit: labels (text or picture) and buttons, drawn as
 // the platform draws them, their clicks told to their parent.
 #include "platform/fltk/fltk_ui_internal.h"
-#include "platform/heap/heap_bitmaps.h"
 #include "platform/pixels.h"
+#include "platform/tree/tree_bitmaps.h"
 #include "resources/identifiers.h"
 
 #include <FL/Fl.H>
@@ -34,7 +34,7 @@ struct BitmapDrawing {
 // Bitmaps do not change once made, so the image is made once and goes with
 // the bitmap.
 Fl_RGB_Image* imageOf(Bitmap* bitmap) {
-    if (!heapBitmaps::isLive(bitmap))
+    if (!treeBitmaps::isLive(bitmap))
         return nullptr;
     if (bitmap->drawing != nullptr)
         return static_cast<BitmapDrawing*>(bitmap->drawing.get())->image.get();

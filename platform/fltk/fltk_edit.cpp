@@ -89,7 +89,7 @@ public:
             // the old edit to lose the focus before the new one receives it.
             int r = Fl_Input::handle(event);
             Window* old = focusedWindow();
-            heapWindows::recordFocus(w);
+            windowTree::recordFocus(w);
             if (old != w && isLive(old))
                 sendEvent(old, Event{EventKind::KillFocus});
             if (focusedWindow() == w)
@@ -99,7 +99,7 @@ public:
         case FL_UNFOCUS: {
             int r = Fl_Input::handle(event);
             if (focusedWindow() == w)
-                heapWindows::recordFocus(nullptr);
+                windowTree::recordFocus(nullptr);
             sendEvent(w, Event{EventKind::KillFocus});
             return r;
         }

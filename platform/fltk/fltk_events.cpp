@@ -2,7 +2,7 @@
 // dialog pane's Tab, and what the platform does with an event a procedure
 // passes on.
 #include "platform/fltk/fltk_ui_internal.h"
-#include "platform/heap/heap_dialog.h"
+#include "platform/tree/tree_dialog.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -38,7 +38,7 @@ void moveDialogFocus(bool backward) {
         if (focus->inside(children[i]->part->widget))
             current = i;
     }
-    int next = heapDialog::nextTabStop(count, current, backward, [&](int i) {
+    int next = treeDialog::nextTabStop(count, current, backward, [&](int i) {
         Fl_Widget* widget = children[i]->part->widget;
         return (children[i]->styleBits & style::tabStop) != 0 && widget->visible_r() &&
                widget->active_r();
@@ -89,22 +89,22 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
 int runMessageLoop(WindowHandle pane) {
     dialogPane() = pane;
     Fl::event_dispatch(dispatchEvent);
-    while (!heapWindows::quitReceived()) {
-        heapWindows::dispatchPosted();
-        if (heapWindows::quitReceived())
+    while (!windowTree::quitReceived()) {
+        windowTree::dispatchPosted();
+        if (windowTree::quitReceived())
             break;
-        if (Fl::first_window() == nullptr && heapWindows::pendingEvents() == 0)
+        if (Fl::first_window() == nullptr && windowTree::pendingEvents() == 0)
             break;
         Fl::wait();
     }
     Fl::event_dispatch(nullptr);
     dialogPane() = nullptr;
-    return heapWindows::exitCode();
+    return windowTree::exitCode();
 }
 
 } // namespace ui
 
 // The loop may be waiting for FLTK's events.
-void heapWindows::eventPosted() {
+void windowTree::eventPosted() {
     Fl::awake();
 }

@@ -2,7 +2,7 @@
 // sizes, wheel turns and scrolling told to the shell's procedures, panes
 // painted in the colour their procedure asks for.
 #include "platform/fltk/fltk_ui_internal.h"
-#include "platform/heap/heap_scroll.h"
+#include "platform/tree/tree_scroll.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -74,7 +74,7 @@ void syncScrollBar(Window* pane, int index) {
     if (bar == nullptr)
         return;
     const ScrollInfo& info = pane->scroll[index];
-    const int highest = heapScroll::highestPosition(info);
+    const int highest = treeScroll::highestPosition(info);
     if (highest <= info.minimum) {
         bar->value(0, 1, 0, 1);
         bar->deactivate();
@@ -96,7 +96,7 @@ public:
         Fl_Double_Window::resize(x, y, w, h);
         Window* self = windowOf(this);
         if (resized && isLive(self))
-            heapWindows::sendSize(self, sizeRestored);
+            windowTree::sendSize(self, sizeRestored);
     }
 
     int handle(int event) override {
@@ -104,7 +104,7 @@ public:
         if ((event == FL_HIDE || event == FL_SHOW) && isLive(self) && self->everShown) {
             // Iconifying hides the frame and restoring shows it again.
             int handled = Fl_Double_Window::handle(event);
-            heapWindows::sendSize(self, event == FL_HIDE ? sizeMinimized : sizeRestored);
+            windowTree::sendSize(self, event == FL_HIDE ? sizeMinimized : sizeRestored);
             return handled;
         }
         if (event == FL_MOUSEWHEEL) {
@@ -235,6 +235,6 @@ void placeScrollBars(Window* pane) {
 
 } // namespace fltk
 
-void heapWindows::scrollBarChanged(ui::Window* window, ui::ScrollBar bar) {
+void windowTree::scrollBarChanged(ui::Window* window, ui::ScrollBar bar) {
     syncScrollBar(window, static_cast<int>(bar));
 }

@@ -79,7 +79,7 @@ Window* windowOf(Fl_Widget* widget) {
 }
 
 bool textColourOf(Window* w, ColourReply& reply) {
-    return heapWindows::askColours(w, reply) && reply.brush != nullptr;
+    return windowTree::askColours(w, reply) && reply.brush != nullptr;
 }
 
 int clientInset(const Window* w) {
@@ -92,7 +92,7 @@ namespace ui {
 
 WindowHandle createMainWindow(const char* className, const char* caption, int width, int height) {
     prepareFonts();
-    Window* w = heapWindows::newMainWindow(className);
+    Window* w = windowTree::newMainWindow(className);
     if (w == nullptr)
         return nullptr;
     Fl_Group::current(nullptr);
@@ -112,7 +112,7 @@ WindowHandle createMainWindow(const char* className, const char* caption, int wi
 WindowHandle createPane(WindowHandle parent, int, Procedure procedure, uint32_t extraStyle) {
     if (!isLive(parent))
         return nullptr;
-    Window* w = heapWindows::newWindow(WindowKind::Pane, parent, procedure);
+    Window* w = windowTree::newWindow(WindowKind::Pane, parent, procedure);
     w->styleBits = style::child | style::border | extraStyle;
     Fl_Group::current(nullptr);
     auto* pane = newPane(0, 0, 129, 163); // 86 × 100 dialog units
@@ -145,7 +145,7 @@ void destroyWindow(WindowHandle window) {
     if (!isLive(window))
         return;
     Fl_Widget* widget = window->part->widget;
-    heapWindows::destroy(window);
+    windowTree::destroy(window);
     if (widget != nullptr) {
         widget->hide();
         if (widget->parent() != nullptr)
@@ -160,7 +160,7 @@ WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const 
                            uint32_t styleBits, int x, int y, int width, int height) {
     if (!isLive(parent))
         return nullptr;
-    Window* w = heapWindows::newWindow(WindowKind::Control, parent, builtIn);
+    Window* w = windowTree::newWindow(WindowKind::Control, parent, builtIn);
     w->kind = kind;
     w->id = id;
     w->styleBits = styleBits;
@@ -218,7 +218,7 @@ int getText(WindowHandle window, char* buffer, int capacity) {
         if (window->kind == ControlKind::Edit && window->part->widget != nullptr)
             codepage::fromUtf8(static_cast<Fl_Input*>(window->part->widget)->value(), text);
     }
-    return heapWindows::copyText(text, buffer, capacity);
+    return windowTree::copyText(text, buffer, capacity);
 }
 
 void setEditSelection(WindowHandle edit, int from, int to) {
@@ -251,7 +251,7 @@ void showWindow(WindowHandle window, bool show) {
     window->part->widget->show();
     if (window->windowKind == WindowKind::Main && !window->everShown) {
         window->everShown = true;
-        heapWindows::sendSize(window, sizeRestored);
+        windowTree::sendSize(window, sizeRestored);
     }
     if (window->windowKind == WindowKind::Control && window->parent != nullptr)
         window->parent->part->widget->redraw();
@@ -315,7 +315,7 @@ void moveWindow(WindowHandle window, int x, int y, int width, int height) {
     bool resized = widget->w() != width || widget->h() != height;
     widget->resize(x + inset, y + inset, width, height);
     if (window->windowKind == WindowKind::Pane && resized)
-        heapWindows::sendSize(window, sizeRestored);
+        windowTree::sendSize(window, sizeRestored);
     if (window->parent != nullptr)
         window->parent->part->widget->redraw();
 }
@@ -382,6 +382,6 @@ void openWithShell(const char* text) {
 
 } // namespace ui
 
-std::shared_ptr<ui::WindowPart> heapWindows::newPart() {
+std::shared_ptr<ui::WindowPart> windowTree::newPart() {
     return std::make_shared<ui::WindowPart>();
 }

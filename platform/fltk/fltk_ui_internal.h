@@ -7,8 +7,8 @@
 // procedures. Texts cross into FLTK as UTF-8.
 #pragma once
 
-#include "platform/heap/heap_windows.h"
 #include "platform/text_lines.h"
+#include "platform/tree/window_tree.h"
 #include "platform/ui.h"
 
 #include <FL/Enumerations.H>
@@ -50,13 +50,13 @@ namespace fltk {
 using ui::Font;
 using ui::Window;
 
-using heapWindows::frameBottom;
-using heapWindows::frameLeft;
-using heapWindows::frameRight;
-using heapWindows::frameTop;
-using heapWindows::isLive;
-using heapWindows::scrollBarSize;
 using textLines::TextLine;
+using windowTree::frameBottom;
+using windowTree::frameLeft;
+using windowTree::frameRight;
+using windowTree::frameTop;
+using windowTree::isLive;
+using windowTree::scrollBarSize;
 
 // The seam's window a widget stands for.
 Window* windowOf(Fl_Widget* widget);
