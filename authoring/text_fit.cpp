@@ -2,8 +2,8 @@
 
 #include "authoring/font_widths.h"
 #include "platform/codepage.h"
-#include "platform/heap/heap_windows.h"
 #include "platform/text_lines.h"
+#include "platform/tree/window_tree.h"
 #include "shell/header_pane.h"
 #include "shell/layout.h"
 #include "shell/question_pane.h"
@@ -119,7 +119,7 @@ void checkText(const std::string& field, const std::string& ansi, const Label& l
 } // namespace
 
 int openingHeaderWidth() {
-    const int client = mainWindowWidth - heapWindows::frameLeft - heapWindows::frameRight;
+    const int client = mainWindowWidth - windowTree::frameLeft - windowTree::frameRight;
     return paneWidthIn(client) - 2 * paneBorder;
 }
 

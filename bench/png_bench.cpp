@@ -11,7 +11,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#include <stb/stb_image.h>
+#include "platform/stb_headers.h"
 
 #include <cstdint>
 #include <cstdlib>

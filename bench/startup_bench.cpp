@@ -16,7 +16,7 @@
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "platform/stb_headers.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -28,7 +28,7 @@ if(ZORBE_GUI)
             ${X11_Xfixes_LIB} ${X11_Xinerama_LIB} ${X11_Xext_LIB} ${X11_X11_LIB}
             Fontconfig::Fontconfig m)
     endif()
-    file(GLOB ZORBE_FLTK_SOURCES CONFIGURE_DEPENDS platform/fltk/*.cpp platform/heap/*.cpp)
+    file(GLOB ZORBE_FLTK_SOURCES CONFIGURE_DEPENDS platform/fltk/*.cpp platform/tree/*.cpp)
     add_library(zorbe_fltk OBJECT ${ZORBE_FLTK_SOURCES})
     target_include_directories(zorbe_fltk SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
     target_link_libraries(zorbe_fltk PUBLIC zorbe_platform ${zorbe_fltk_libraries} ${CMAKE_DL_LIBS})

@@ -1,6 +1,6 @@
 // What the FLTK backend's files share beyond the seam: the media player
 // (fltk_clip.cpp) draws into native windows that the windowing part
-// (fltk_ui.cpp) places. Kept apart because the clip player needs X11's
+// (fltk_video.cpp) places. Kept apart because the clip player needs X11's
 // headers, whose Window and Font clash with the seam's.
 #pragma once
 

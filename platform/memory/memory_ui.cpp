@@ -1,10 +1,10 @@
 #include "platform/memory/memory_ui.h"
 
-#include "platform/heap/heap_bitmaps.h"
-#include "platform/heap/heap_brushes.h"
-#include "platform/heap/heap_dialog.h"
-#include "platform/heap/heap_windows.h"
 #include "platform/memory/memory_clip.h"
+#include "platform/tree/tree_bitmaps.h"
+#include "platform/tree/tree_brushes.h"
+#include "platform/tree/tree_dialog.h"
+#include "platform/tree/window_tree.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,7 +38,7 @@ namespace {
 
 using namespace ui;
 
-using heapWindows::isLive;
+using windowTree::isLive;
 
 struct MemoryDesktop {
     std::set<Font*> fonts;
@@ -56,7 +56,7 @@ MemoryDesktop& desk() {
 }
 
 bool anyTopLevelShown() {
-    for (Window* w : heapWindows::topLevel()) {
+    for (Window* w : windowTree::topLevel()) {
         if (ui::isVisible(w))
             return true;
     }
@@ -77,15 +77,15 @@ bool hasBorder(const Window* w) {
 Rect clientArea(const Window* w) {
     Rect r{0, 0, w->part->width, w->part->height};
     if (w->windowKind == WindowKind::Main) {
-        r = {heapWindows::frameLeft, heapWindows::frameTop,
-             w->part->width - heapWindows::frameRight, w->part->height - heapWindows::frameBottom};
+        r = {windowTree::frameLeft, windowTree::frameTop, w->part->width - windowTree::frameRight,
+             w->part->height - windowTree::frameBottom};
     } else if (hasBorder(w)) {
         r = {1, 1, w->part->width - 1, w->part->height - 1};
     }
     if (w->styleBits & style::vScroll)
-        r.right -= heapWindows::scrollBarSize;
+        r.right -= windowTree::scrollBarSize;
     if (w->styleBits & style::hScroll)
-        r.bottom -= heapWindows::scrollBarSize;
+        r.bottom -= windowTree::scrollBarSize;
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);
     return r;
@@ -150,7 +150,7 @@ void bringToTop(Window* w) {
 namespace ui {
 
 WindowHandle createMainWindow(const char* className, const char* caption, int width, int height) {
-    Window* w = heapWindows::newMainWindow(className);
+    Window* w = windowTree::newMainWindow(className);
     if (w == nullptr)
         return nullptr;
     w->text = caption;
@@ -164,7 +164,7 @@ WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure
                         uint32_t extraStyle) {
     if (!isLive(parent))
         return nullptr;
-    Window* w = heapWindows::newWindow(WindowKind::Pane, parent, procedure);
+    Window* w = windowTree::newWindow(WindowKind::Pane, parent, procedure);
     w->part->templateId = templateId;
     w->styleBits = style::child | style::border | extraStyle;
     // 86 × 100 dialog units of the 8-point dialog font.
@@ -177,14 +177,14 @@ WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure
 
 void destroyWindow(WindowHandle window) {
     if (isLive(window))
-        heapWindows::destroy(window);
+        windowTree::destroy(window);
 }
 
 WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const char* text,
                            uint32_t styleBits, int x, int y, int width, int height) {
     if (!isLive(parent))
         return nullptr;
-    Window* w = heapWindows::newWindow(WindowKind::Control, parent, builtInProcedure(kind));
+    Window* w = windowTree::newWindow(WindowKind::Control, parent, builtInProcedure(kind));
     w->kind = kind;
     w->id = id;
     w->text = text ? text : "";
@@ -204,7 +204,7 @@ void setText(WindowHandle window, const char* text) {
 }
 
 int getText(WindowHandle window, char* buffer, int capacity) {
-    return heapWindows::copyText(isLive(window) ? window->text : std::string(), buffer, capacity);
+    return windowTree::copyText(isLive(window) ? window->text : std::string(), buffer, capacity);
 }
 
 void setEditSelection(WindowHandle edit, int from, int to) {
@@ -225,7 +225,7 @@ void showWindow(WindowHandle window, bool show) {
     window->part->visible = show;
     if (show && !window->everShown && window->windowKind == WindowKind::Main) {
         window->everShown = true;
-        heapWindows::sendSize(window, sizeRestored);
+        windowTree::sendSize(window, sizeRestored);
     }
 }
 
@@ -283,7 +283,7 @@ void moveWindow(WindowHandle window, int x, int y, int width, int height) {
     place.width = width;
     place.height = height;
     if (resized && window->windowKind != WindowKind::Control)
-        heapWindows::sendSize(window, sizeRestored);
+        windowTree::sendSize(window, sizeRestored);
 }
 
 void moveWindowTo(WindowHandle window, int x, int y) {
@@ -341,7 +341,7 @@ void setFocus(WindowHandle window) {
         return;
     if (window != nullptr && !isLive(window))
         return;
-    heapWindows::recordFocus(window);
+    windowTree::recordFocus(window);
     if (isLive(old))
         sendEvent(old, Event{EventKind::KillFocus});
     if (isLive(window) && focusedWindow() == window)
@@ -362,7 +362,7 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
 
 int runMessageLoop(WindowHandle) {
     memory::dispatchPosted();
-    return heapWindows::exitCode();
+    return windowTree::exitCode();
 }
 
 void messageBox(const char* text, const char* caption, MessageIcon icon) {
@@ -380,23 +380,23 @@ void openWithShell(const char* text) {
 
 } // namespace ui
 
-std::shared_ptr<ui::WindowPart> heapWindows::newPart() {
+std::shared_ptr<ui::WindowPart> windowTree::newPart() {
     return std::make_shared<ui::WindowPart>();
 }
 
 // Nothing is drawn and nothing waits for events here.
-void heapWindows::scrollBarChanged(ui::Window*, ui::ScrollBar) {}
-void heapWindows::eventPosted() {}
+void windowTree::scrollBarChanged(ui::Window*, ui::ScrollBar) {}
+void windowTree::eventPosted() {}
 
 namespace memory {
 
 void reset() {
     // As at the end of a process: windows vanish without notifications.
-    heapWindows::reset();
+    windowTree::reset();
     for (ui::Font* f : desk().fonts)
         delete f;
-    heapBrushes::releaseAll();
-    heapBitmaps::releaseAll();
+    treeBrushes::releaseAll();
+    treeBitmaps::releaseAll();
     desk() = MemoryDesktop{};
     resetClips();
 }
@@ -414,26 +414,26 @@ int liveFonts() {
     return static_cast<int>(desk().fonts.size());
 }
 int liveBrushes() {
-    return heapBrushes::liveCount();
+    return treeBrushes::liveCount();
 }
 int liveBitmaps() {
-    return heapBitmaps::liveCount();
+    return treeBitmaps::liveCount();
 }
 void failNextRegistration() {
-    heapWindows::failNextRegistration();
+    windowTree::failNextRegistration();
 }
 void failNextBitmap() {
-    heapBitmaps::failNext();
+    treeBitmaps::failNext();
 }
 void setDesktop(const ui::Rect& desktop) {
     desk().desktop = desktop;
 }
 std::vector<ui::Event> postedTo(ui::WindowHandle window) {
-    return heapWindows::postedTo(window);
+    return windowTree::postedTo(window);
 }
 
 int dispatchPosted() {
-    return heapWindows::dispatchPosted();
+    return windowTree::dispatchPosted();
 }
 
 ui::ControlKind kindOf(ui::WindowHandle window) {
@@ -485,10 +485,10 @@ std::vector<ui::WindowHandle> stackingOf(ui::WindowHandle parent) {
 }
 
 std::vector<ui::WindowHandle> topLevelWindows() {
-    return heapWindows::topLevel();
+    return windowTree::topLevel();
 }
 bool isLive(ui::WindowHandle window) {
-    return heapWindows::isLive(window);
+    return windowTree::isLive(window);
 }
 
 void pressTab(ui::WindowHandle pane, bool backward) {
@@ -501,7 +501,7 @@ void pressTab(ui::WindowHandle pane, bool backward) {
         if (children[i] == ui::focusedWindow())
             current = i;
     }
-    int next = heapDialog::nextTabStop(count, current, backward, [&](int i) {
+    int next = treeDialog::nextTabStop(count, current, backward, [&](int i) {
         return (children[i]->styleBits & style::tabStop) != 0 && isVisible(children[i]);
     });
     if (next < 0)
@@ -524,15 +524,15 @@ bool isStockFont(ui::FontHandle font) {
 }
 
 uint8_t* bitmapBits(ui::BitmapHandle bitmap) {
-    return heapBitmaps::isLive(bitmap) ? bitmap->bits.data() : nullptr;
+    return treeBitmaps::isLive(bitmap) ? bitmap->bits.data() : nullptr;
 }
 
 ui::BitmapInfo bitmapInfoOf(ui::BitmapHandle bitmap) {
-    return heapBitmaps::isLive(bitmap) ? bitmap->info : ui::BitmapInfo{};
+    return treeBitmaps::isLive(bitmap) ? bitmap->info : ui::BitmapInfo{};
 }
 
 bool colourOf(ui::WindowHandle window, ui::ColourReply& reply) {
-    return isLive(window) && heapWindows::askColours(window, reply);
+    return isLive(window) && windowTree::askColours(window, reply);
 }
 
 } // namespace memory

@@ -2,7 +2,7 @@
 // and nothing is drawn. Tests drive the whole shell through it and read back
 // what a person would see: texts, places, styles, fonts and visibility.
 // Top-level windows have the frame, and scrolling panes the scroll bars, of
-// platform/heap/heap_windows.h.
+// platform/tree/window_tree.h.
 #pragma once
 
 #include "platform/ui.h"

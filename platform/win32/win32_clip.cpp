@@ -3,8 +3,7 @@
 // time, so a system without it still shows its quiz (its clip blocks then
 // get no player). COM stays initialised for the whole run of a clip quiz.
 #include "platform/clip_player.h"
-
-#include <windows.h>
+#include "platform/win32/win32_internal.h"
 
 #include <ocidl.h>
 #include <oleauto.h>
@@ -122,7 +121,7 @@ ClipPlayer* createClipPlayer(WindowHandle clipWindow, bool video) {
     // control needs to be told neither.
     (void)video;
     MediaHost& state = host();
-    HWND window = reinterpret_cast<HWND>(clipWindow);
+    HWND window = win32::hwndOf(clipWindow);
     if (state.attach == nullptr || window == nullptr || !IsWindow(window))
         return nullptr;
     auto clip = std::make_unique<ClipPlayer>();

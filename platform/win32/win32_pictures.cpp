@@ -1,9 +1,7 @@
 // Pictures on Windows: JPEG, GIF and BMP files read by the system's OLE
 // picture loader, and bitmaps stretched with the screen's halftone mode.
 #include "platform/file_signatures.h"
-#include "platform/ui.h"
-
-#include <windows.h>
+#include "platform/win32/win32_internal.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -16,9 +14,7 @@ namespace {
 constexpr const char* pictureCaption = "Information";
 constexpr const char* copyFailedFormat = "%s plante avec l'erreur : %d\n";
 
-HBITMAP hbitmapOf(ui::BitmapHandle bitmap) {
-    return reinterpret_cast<HBITMAP>(bitmap);
-}
+using win32::hbitmapOf;
 
 // The loader's own bitmap belongs to the picture object and goes with it:
 // the caller gets a copy of the same size. Only a failed copy is worth a

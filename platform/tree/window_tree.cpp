@@ -1,6 +1,6 @@
-#include "platform/heap/heap_windows.h"
+#include "platform/tree/window_tree.h"
 
-#include "platform/heap/heap_scroll.h"
+#include "platform/tree/tree_scroll.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,12 +54,12 @@ void destroyTree(Window* w) {
 
 void post(WindowHandle window, const Event& event) {
     tree().posted.push_back({window, event});
-    heapWindows::eventPosted();
+    windowTree::eventPosted();
 }
 
 } // namespace
 
-namespace heapWindows {
+namespace windowTree {
 
 bool isLive(WindowHandle window) {
     return window != nullptr && tree().windows.count(window) != 0;
@@ -70,7 +70,7 @@ Window* newWindow(WindowKind kind, Window* parent, Procedure procedure) {
     w->windowKind = kind;
     w->parent = parent;
     w->procedure = procedure;
-    w->part = heapWindows::newPart();
+    w->part = windowTree::newPart();
     tree().windows.insert(w);
     (parent != nullptr ? parent->children : tree().topLevel).push_back(w);
     return w;
@@ -172,11 +172,11 @@ void reset() {
     tree() = Tree{};
 }
 
-} // namespace heapWindows
+} // namespace windowTree
 
 namespace ui {
 
-using heapWindows::isLive;
+using windowTree::isLive;
 
 bool registerWindowClass(const char* className, Procedure procedure) {
     if (tree().failRegistration) {
@@ -237,16 +237,16 @@ ScrollInfo scrollInfo(WindowHandle window, ScrollBar bar) {
 void setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum, int page, bool) {
     if (!isLive(window))
         return;
-    heapScroll::setRange(window->scroll[static_cast<int>(bar)], minimum, maximum, page);
-    heapWindows::scrollBarChanged(window, bar);
+    treeScroll::setRange(window->scroll[static_cast<int>(bar)], minimum, maximum, page);
+    windowTree::scrollBarChanged(window, bar);
 }
 
 int setScrollPosition(WindowHandle window, ScrollBar bar, int position, bool) {
     if (!isLive(window))
         return 0;
     ScrollInfo& info = window->scroll[static_cast<int>(bar)];
-    heapScroll::setPosition(info, position);
-    heapWindows::scrollBarChanged(window, bar);
+    treeScroll::setPosition(info, position);
+    windowTree::scrollBarChanged(window, bar);
     return info.position;
 }
 

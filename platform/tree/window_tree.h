@@ -2,7 +2,7 @@
 // own (the in-memory one and FLTK): one record a window, its children in
 // creation order, its procedure, scroll bars and posted events. The seam's
 // functions that only read or change the tree are defined here once
-// (heap_windows.cpp); a backend defines the rest, and keeps what is its own
+// (window_tree.cpp); a backend defines the rest, and keeps what is its own
 // (places, widgets, drawing) in its WindowPart.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace heapWindows {
+namespace windowTree {
 
 // Frame of a top-level window (outer minus client), as a classic desktop
 // draws it: the seam's sizes are outer sizes. And the width of a scroll bar.
@@ -22,7 +22,7 @@ constexpr int frameRight = 8;
 constexpr int frameBottom = 8;
 constexpr int scrollBarSize = 17;
 
-} // namespace heapWindows
+} // namespace windowTree
 
 namespace ui {
 
@@ -55,7 +55,7 @@ struct Window {
 
 } // namespace ui
 
-namespace heapWindows {
+namespace windowTree {
 
 // A window made here and not yet destroyed.
 bool isLive(ui::WindowHandle window);
@@ -109,4 +109,4 @@ void scrollBarChanged(ui::Window* window, ui::ScrollBar bar);
 // After an event or a quit has been posted, for a loop waiting for events:
 void eventPosted();
 
-} // namespace heapWindows
+} // namespace windowTree

@@ -21,7 +21,7 @@ struct Bitmap {
 
 } // namespace ui
 
-namespace heapBitmaps {
+namespace treeBitmaps {
 
 // A bitmap made here and not yet deleted.
 bool isLive(ui::BitmapHandle bitmap);
@@ -32,4 +32,4 @@ void failNext();
 // Deletes every bitmap still alive (the end of a test).
 void releaseAll();
 
-} // namespace heapBitmaps
+} // namespace treeBitmaps

@@ -1,4 +1,4 @@
-#include "platform/heap/heap_brushes.h"
+#include "platform/tree/tree_brushes.h"
 
 #include <set>
 
@@ -31,7 +31,7 @@ void deleteBrush(BrushHandle brush) {
 
 } // namespace ui
 
-namespace heapBrushes {
+namespace treeBrushes {
 
 int liveCount() {
     return static_cast<int>(liveBrushes().size());
@@ -43,4 +43,4 @@ void releaseAll() {
     liveBrushes().clear();
 }
 
-} // namespace heapBrushes
+} // namespace treeBrushes

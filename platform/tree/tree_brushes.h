@@ -13,11 +13,11 @@ struct Brush {
 
 } // namespace ui
 
-namespace heapBrushes {
+namespace treeBrushes {
 
 // Brushes made and not yet deleted.
 int liveCount();
 // Deletes every brush still alive (the end of a test).
 void releaseAll();
 
-} // namespace heapBrushes
+} // namespace treeBrushes

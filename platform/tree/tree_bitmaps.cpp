@@ -1,4 +1,4 @@
-#include "platform/heap/heap_bitmaps.h"
+#include "platform/tree/tree_bitmaps.h"
 
 #include "platform/pixels.h"
 #include "platform/system.h"
@@ -67,7 +67,7 @@ void deleteBitmap(BitmapHandle bitmap) {
 }
 
 bool bitmapSize(BitmapHandle bitmap, int& width, int& height) {
-    if (!heapBitmaps::isLive(bitmap))
+    if (!treeBitmaps::isLive(bitmap))
         return false;
     width = bitmap->info.width;
     height = bitmap->info.height < 0 ? -bitmap->info.height : bitmap->info.height;
@@ -82,7 +82,7 @@ BitmapHandle decodePicture(const uint8_t* bytes, size_t size) {
 }
 
 BitmapHandle stretchBitmap(BitmapHandle source, int width, int height) {
-    if (!heapBitmaps::isLive(source))
+    if (!treeBitmaps::isLive(source))
         return nullptr;
     PixelImage image;
     if (!resampleBitmap(source->info, source->bits.data(), width, height, image))
@@ -92,7 +92,7 @@ BitmapHandle stretchBitmap(BitmapHandle source, int width, int height) {
 
 } // namespace ui
 
-namespace heapBitmaps {
+namespace treeBitmaps {
 
 bool isLive(ui::BitmapHandle bitmap) {
     return bitmap != nullptr && store().live.count(bitmap) != 0;
@@ -111,4 +111,4 @@ void releaseAll() {
     store().failNext = false;
 }
 
-} // namespace heapBitmaps
+} // namespace treeBitmaps

@@ -4,7 +4,7 @@
 // round from the last to the first; Shift+Tab goes the other way.
 #pragma once
 
-namespace heapDialog {
+namespace treeDialog {
 
 // The index of the child of count that Tab reaches from current (-1 when
 // the focus is on none of them), or -1 when no child takes the focus.
@@ -24,4 +24,4 @@ int nextTabStop(int count, int current, bool backward, TakesFocus takesFocus) {
     return -1;
 }
 
-} // namespace heapDialog
+} // namespace treeDialog

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace heapScroll {
+namespace treeScroll {
 
 // The furthest position the bar takes, never below its minimum.
 inline int highestPosition(const ui::ScrollInfo& info) {
@@ -27,4 +27,4 @@ inline int setPosition(ui::ScrollInfo& info, int position) {
     return info.position;
 }
 
-} // namespace heapScroll
+} // namespace treeScroll
