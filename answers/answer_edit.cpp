@@ -1,13 +1,12 @@
 #include "answers/answer_edit.h"
 
+#include "answers/answer_field.h"
 #include "answers/feedback.h"
 #include "answers/judge.h"
 #include "content/progress.h"
 #include "shell/layout.h"
 #include "shell/question_pane.h"
 #include "shell/startup.h"
-
-#include <cstring>
 
 namespace {
 
@@ -74,10 +73,8 @@ void spreadAnswer(ui::WindowHandle edit) {
     const int edits = answerFieldCount(quiz);
     for (int i = 1; i <= edits; ++i) {
         const int editId = answerEditOfField(i);
-        char result[textCapacity];
-        ui::getText(ui::findControl(pane, resultLabelId(editId)), result, sizeof result);
-        if (editId == ownId || std::strcmp(result, feedback::bravo) == 0 ||
-            std::strcmp(gradeForEdit(quiz, editId, text), feedback::bravo) != 0)
+        if (editId == ownId || fieldIsRight(pane, editId) ||
+            gradeForEdit(quiz, editId, text) != feedback::bravo)
             continue;
         ui::setText(ui::findControl(pane, editId), text);
         judgeAnswer(quiz, pane, editId);

@@ -140,3 +140,11 @@ const char* gradeAgainstAll(const char* expected, const char* const* alternative
     }
     return best;
 }
+
+const char* asFeedback(const char* text) {
+    for (const char* feedbackText : feedbackRanking) {
+        if (std::strcmp(text, feedbackText) == 0)
+            return feedbackText;
+    }
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 #include "shell/question_pane.h"
 
 #include "answers/answer_edit.h"
+#include "answers/answer_field.h"
 #include "answers/feedback.h"
 #include "answers/judge.h"
 #include "answers/text_match.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -378,15 +378,14 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
     }
     if (id >= resultLabelId(answerEditOfField(1)) &&
         id <= resultLabelId(answerEditOfField(edits))) {
-        char text[textCapacity];
-        ui::getText(control, text, sizeof text);
-        if (std::strcmp(text, feedback::unanswered) == 0)
+        const char* verdict = verdictOf(control);
+        if (verdict == feedback::unanswered)
             return 0;
-        if (std::strcmp(text, feedback::bravo) == 0)
+        if (verdict == feedback::bravo)
             reply.brush = successBrush;
-        else if (std::strcmp(text, feedback::faux) == 0)
+        else if (verdict == feedback::faux)
             reply.brush = quiz.redBrush;
-        else if (std::strcmp(text, feedback::anagramme) == 0)
+        else if (verdict == feedback::anagramme)
             reply.brush = quiz.orangeBrush;
         else
             reply.brush = quiz.goldBrush;
@@ -433,12 +432,6 @@ int answerEditId(const QuizState& quiz, int question, int answer) {
     if (quiz.quizMode == QuizMode::List)
         return answerEditOf(1, question, 1);
     return answerEditOf(answerCount(quiz), question, answer);
-}
-
-int questionOfAnswerEdit(const QuizState& quiz, int editId) {
-    if (quiz.quizMode == QuizMode::List)
-        return answerFieldOf(1, editId).question;
-    return answerFieldOf(answerCount(quiz), editId).question;
 }
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {

@@ -31,7 +31,5 @@ int numberLabelId(const QuizState& quiz, int question);
 // The list has one edit per question, answerEditOf(1, j, 1); the grids have
 // A a question, answerEditOf(A, j, k).
 int answerEditId(const QuizState& quiz, int question, int answer);
-// The question an answer edit belongs to, from 1.
-int questionOfAnswerEdit(const QuizState& quiz, int editId);
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event);
