@@ -205,6 +205,15 @@ WindowHandle parentOf(WindowHandle window) {
     return isLive(window) ? window->parent : nullptr;
 }
 
+void setUserData(WindowHandle window, void* data) {
+    if (isLive(window))
+        window->userData = data;
+}
+
+void* userData(WindowHandle window) {
+    return isLive(window) ? window->userData : nullptr;
+}
+
 void setEditLimit(WindowHandle edit, int characters) {
     if (isLive(edit))
         edit->editLimit = characters;

@@ -47,6 +47,7 @@ struct Window {
     bool everShown = false;
     BitmapHandle bitmap = nullptr;
     ScrollInfo scroll[2]; // by ScrollBar
+    void* userData = nullptr;
     // Called as the window is destroyed, before its procedure hears of it.
     void (*destroyHook)(void*) = nullptr;
     void* destroyData = nullptr;
