@@ -3,9 +3,7 @@
 #include "answers/answer_field.h"
 #include "answers/feedback.h"
 #include "media/picture.h"
-#include "shell/header_pane.h"
 #include "shell/layout.h"
-#include "shell/question_pane.h"
 
 #include <cstdio>
 

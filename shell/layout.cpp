@@ -1,8 +1,6 @@
 #include "shell/layout.h"
 
 #include "answers/answer_field.h"
-#include "shell/header_pane.h"
-#include "shell/question_pane.h"
 
 #include <algorithm>
 
@@ -64,6 +62,17 @@ int rowBand(const QuizState& quiz, int row) {
 }
 
 } // namespace
+
+int numberLabelId(const QuizState& quiz, int question) {
+    return quiz.quizMode == QuizMode::List ? numberLabelBase : gridNumberLabelId(question);
+}
+
+// The list has one field a question whatever the quiz's answer count.
+int answerEditId(const QuizState& quiz, int question, int answer) {
+    if (quiz.quizMode == QuizMode::List)
+        return answerEditOf(1, question, 1);
+    return answerEditOf(answerCount(quiz), question, answer);
+}
 
 void updateScrollRanges(const QuizState& quiz, ui::WindowHandle pane) {
     if (pane == nullptr)

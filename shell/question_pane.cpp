@@ -423,17 +423,6 @@ ui::Result clipButton(const QuizState& quiz, const ui::Event& event) {
 
 } // namespace
 
-int numberLabelId(const QuizState& quiz, int question) {
-    return quiz.quizMode == QuizMode::List ? numberLabelBase : gridNumberLabelId(question);
-}
-
-// The list has one field a question whatever the quiz's answer count.
-int answerEditId(const QuizState& quiz, int question, int answer) {
-    if (quiz.quizMode == QuizMode::List)
-        return answerEditOf(1, question, 1);
-    return answerEditOf(answerCount(quiz), question, answer);
-}
-
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {
     QuizState* quiz = currentQuiz();
     switch (event.kind) {
