@@ -5,15 +5,18 @@
 #include "answers/judge.h"
 #include "content/progress.h"
 #include "shell/layout.h"
-#include "shell/question_pane.h"
-#include "shell/startup.h"
+#include "shell/player.h"
 
 namespace {
 
 ui::Procedure previousEditProc = nullptr;
 
+QuizState& quizOf(ui::WindowHandle edit) {
+    return *playerOf(edit)->state;
+}
+
 void judge(ui::WindowHandle edit) {
-    judgeAnswer(*currentQuiz(), ui::parentOf(edit), ui::controlId(edit));
+    judgeAnswer(quizOf(edit), ui::parentOf(edit), ui::controlId(edit));
 }
 
 // Up and Page Up page the question pane up, Down and Page Down down: a
@@ -27,9 +30,9 @@ ui::Result onKey(ui::WindowHandle edit, const ui::Event& event) {
     switch (event.code) {
     case ui::keyReturn: judge(edit); return 1;
     // Tab has just brought the focus here: the player sees where they type.
-    case ui::keyTab: bringAnswerIntoView(*currentQuiz(), edit); break;
+    case ui::keyTab: bringAnswerIntoView(quizOf(edit), edit); break;
     case ui::keyF1: spreadAnswer(edit); break;
-    case ui::keyF2: saveProgressTellingFailure(*currentQuiz()); break;
+    case ui::keyF2: saveProgressTellingFailure(quizOf(edit)); break;
     case ui::keyUp:
     case ui::keyPrior: page(edit, ui::scrollPageUp); break;
     case ui::keyDown:
@@ -64,7 +67,7 @@ ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event) {
 // A text goes only where it is right: an answer typed in another field is
 // the pupil's own work, and F1 (Help everywhere else) must never undo it.
 void spreadAnswer(ui::WindowHandle edit) {
-    QuizState& quiz = *currentQuiz();
+    QuizState& quiz = quizOf(edit);
     ui::WindowHandle pane = ui::parentOf(edit);
     const int ownId = ui::controlId(edit);
     char text[textCapacity];

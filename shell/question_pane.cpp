@@ -9,10 +9,11 @@
 #include "media/clip.h"
 #include "media/picture.h"
 #include "shell/layout.h"
-#include "shell/startup.h"
+#include "shell/player.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -49,8 +50,17 @@ constexpr int commentTopBelowAnswers = 46;
 constexpr int gridRowBottom = 60;
 constexpr int gridRowBottomWithComment = 140;
 
-// Owned by the pane from its initialisation to its closing.
-ui::BrushHandle successBrush = nullptr;
+// What the pane owns, kept as its user data from its initialisation to its
+// destruction. It is open from the building of its blocks to its closing,
+// which lets go of what it owns.
+struct QuestionPane {
+    bool open = false;
+    ui::BrushHandle successBrush = nullptr;
+};
+
+QuestionPane* questionPaneOf(ui::WindowHandle pane) {
+    return static_cast<QuestionPane*>(ui::userData(pane));
+}
 
 // While the blocks are built: the progress file, the row top, and the
 // pictures of the current row of three (kept until each is placed).
@@ -327,8 +337,9 @@ ui::Colour paneLabelColour(int backgroundRed, int backgroundGreen) {
 
 namespace {
 
-void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
-    successBrush = ui::createSolidBrush(ui::rgb(0, 255, 0));
+void buildBlocks(ui::WindowHandle pane, QuestionPane& state, QuizState& quiz) {
+    state.successBrush = ui::createSolidBrush(ui::rgb(0, 255, 0));
+    state.open = true;
     quiz.contentWidth = 0;
     quiz.contentHeight = 0;
 
@@ -362,7 +373,8 @@ void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
 
 // The label colours: the pane's own labels on the quiz background, in a
 // text colour that stays readable on it; result labels by their feedback.
-ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const ui::Event& event) {
+ui::Result answerColour(const QuizState& quiz, const QuestionPane& state, ui::WindowHandle control,
+                        const ui::Event& event) {
     const int edits = answerFieldCount(quiz);
     const int id = event.id;
     ui::ColourReply& reply = *event.colour;
@@ -382,7 +394,7 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
         if (verdict == feedback::unanswered)
             return 0;
         if (verdict == feedback::bravo)
-            reply.brush = successBrush;
+            reply.brush = state.successBrush;
         else if (verdict == feedback::faux)
             reply.brush = quiz.redBrush;
         else if (verdict == feedback::anagramme)
@@ -398,9 +410,10 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
     return 0;
 }
 
-void closePane(ui::WindowHandle pane, const QuizState& quiz) {
-    ui::deleteBrush(successBrush);
-    successBrush = nullptr;
+void closePane(ui::WindowHandle pane, QuestionPane& state, const QuizState& quiz) {
+    state.open = false;
+    ui::deleteBrush(state.successBrush);
+    state.successBrush = nullptr;
     // The pictures shown belong to their windows, which go with the pane.
     for (int question = 1; question <= quiz.questionCount; ++question) {
         ui::WindowHandle picture = ui::findControl(pane, mediaWindowId(question));
@@ -408,6 +421,16 @@ void closePane(ui::WindowHandle pane, const QuizState& quiz) {
     }
     // The clip file written last is the pane's to remove.
     deleteLastClipFile();
+}
+
+// The pane's blocks and what it owns, kept with the pane.
+ui::Result openPane(ui::WindowHandle pane, QuizState& quiz) {
+    QuestionPane* state = new (std::nothrow) QuestionPane;
+    if (state == nullptr)
+        return 1;
+    ui::setUserData(pane, state);
+    buildBlocks(pane, *state, quiz);
+    return 1;
 }
 
 // The play and stop buttons of the clip blocks; clicks only.
@@ -424,20 +447,29 @@ ui::Result clipButton(const QuizState& quiz, const ui::Event& event) {
 } // namespace
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {
-    QuizState* quiz = currentQuiz();
+    const Player* player = playerOf(pane);
+    QuestionPane* state = questionPaneOf(pane);
+    if (player == nullptr || (state == nullptr && event.kind != ui::EventKind::InitDialog))
+        return ui::defaultProcedure(pane, event);
+    QuizState& quiz = *player->state;
     switch (event.kind) {
-    case ui::EventKind::InitDialog: buildBlocks(pane, *quiz); return 1;
-    case ui::EventKind::ColourStatic: return answerColour(*quiz, event.control, event);
-    case ui::EventKind::ColourDialog: event.colour->brush = quiz->backgroundBrush; return 1;
-    case ui::EventKind::Size: return resizeQuestionPane(*quiz, pane);
+    case ui::EventKind::InitDialog: return openPane(pane, quiz);
+    case ui::EventKind::ColourStatic: return answerColour(quiz, *state, event.control, event);
+    case ui::EventKind::ColourDialog: event.colour->brush = quiz.backgroundBrush; return 1;
+    case ui::EventKind::Size: return resizeQuestionPane(quiz, pane);
     case ui::EventKind::VScroll: return scrollVertically(pane, event);
     case ui::EventKind::HScroll: return scrollHorizontally(pane, event);
     case ui::EventKind::MouseWheel: return wheelInQuestionPane(pane, event);
-    case ui::EventKind::Command: return clipButton(*quiz, event);
+    case ui::EventKind::Command: return clipButton(quiz, event);
     case ui::EventKind::Close:
+        if (state->open)
+            closePane(pane, *state, quiz);
+        return 0;
     case ui::EventKind::Destroy:
-        if (successBrush != nullptr)
-            closePane(pane, *quiz);
+        if (state->open)
+            closePane(pane, *state, quiz);
+        ui::setUserData(pane, nullptr);
+        delete state;
         return 0;
     default: return ui::defaultProcedure(pane, event);
     }
