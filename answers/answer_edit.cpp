@@ -4,19 +4,17 @@
 #include "answers/feedback.h"
 #include "answers/judge.h"
 #include "content/progress.h"
-#include "shell/layout.h"
-#include "shell/player.h"
 
 namespace {
 
 ui::Procedure previousEditProc = nullptr;
 
-QuizState& quizOf(ui::WindowHandle edit) {
-    return *playerOf(edit)->state;
+const FieldHost* hostOf(ui::WindowHandle edit) {
+    return static_cast<const FieldHost*>(ui::userData(edit));
 }
 
-void judge(ui::WindowHandle edit) {
-    judgeAnswer(quizOf(edit), ui::parentOf(edit), ui::controlId(edit));
+void judge(const FieldHost& host, ui::WindowHandle edit) {
+    judgeAnswer(host, ui::parentOf(edit), ui::controlId(edit));
 }
 
 // Up and Page Up page the question pane up, Down and Page Down down: a
@@ -26,13 +24,16 @@ void page(ui::WindowHandle edit, int code) {
 }
 
 // Keys act on release, or on press while Alt is held.
-ui::Result onKey(ui::WindowHandle edit, const ui::Event& event) {
+ui::Result onKey(const FieldHost& host, ui::WindowHandle edit, const ui::Event& event) {
     switch (event.code) {
-    case ui::keyReturn: judge(edit); return 1;
+    case ui::keyReturn: judge(host, edit); return 1;
     // Tab has just brought the focus here: the player sees where they type.
-    case ui::keyTab: bringAnswerIntoView(quizOf(edit), edit); break;
+    case ui::keyTab:
+        if (host.editReached != nullptr)
+            host.editReached(*host.quiz, edit);
+        break;
     case ui::keyF1: spreadAnswer(edit); break;
-    case ui::keyF2: saveProgressTellingFailure(quizOf(edit)); break;
+    case ui::keyF2: saveProgressTellingFailure(*host.quiz); break;
     case ui::keyUp:
     case ui::keyPrior: page(edit, ui::scrollPageUp); break;
     case ui::keyDown:
@@ -44,21 +45,25 @@ ui::Result onKey(ui::WindowHandle edit, const ui::Event& event) {
 
 } // namespace
 
-void installAnswerEditProc(ui::WindowHandle edit) {
+void installAnswerEditProc(ui::WindowHandle edit, FieldHost& host) {
+    ui::setUserData(edit, &host);
     previousEditProc = ui::subclassControl(edit, answerEditProc);
 }
 
 ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event) {
+    const FieldHost* host = hostOf(edit);
+    if (host == nullptr)
+        return ui::callProcedure(previousEditProc, edit, event);
     switch (event.kind) {
     case ui::EventKind::SetFocus: ui::setEditSelection(edit, 0, textCapacity); break;
-    case ui::EventKind::KillFocus: judge(edit); break;
+    case ui::EventKind::KillFocus: judge(*host, edit); break;
     case ui::EventKind::Char:
         // Enter and Tab would only make a single-line edit beep.
         if (event.code == 13 || event.code == 9 || event.code == 0)
             return 0;
         break;
     case ui::EventKind::KeyUp:
-    case ui::EventKind::SysKeyDown: return onKey(edit, event);
+    case ui::EventKind::SysKeyDown: return onKey(*host, edit, event);
     default: break;
     }
     return ui::callProcedure(previousEditProc, edit, event);
@@ -67,12 +72,15 @@ ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event) {
 // A text goes only where it is right: an answer typed in another field is
 // the pupil's own work, and F1 (Help everywhere else) must never undo it.
 void spreadAnswer(ui::WindowHandle edit) {
-    QuizState& quiz = quizOf(edit);
+    const FieldHost* host = hostOf(edit);
+    if (host == nullptr)
+        return;
+    const QuizState& quiz = *host->quiz;
     ui::WindowHandle pane = ui::parentOf(edit);
     const int ownId = ui::controlId(edit);
     char text[textCapacity];
     ui::getText(edit, text, sizeof text);
-    judgeAnswer(quiz, pane, ownId);
+    judgeAnswer(*host, pane, ownId);
     const int edits = answerFieldCount(quiz);
     for (int i = 1; i <= edits; ++i) {
         const int editId = answerEditOfField(i);
@@ -80,7 +88,7 @@ void spreadAnswer(ui::WindowHandle edit) {
             gradeForEdit(quiz, editId, text) != feedback::bravo)
             continue;
         ui::setText(ui::findControl(pane, editId), text);
-        judgeAnswer(quiz, pane, editId);
+        judgeAnswer(*host, pane, editId);
     }
     ui::setFocus(edit);
 }

@@ -11,6 +11,17 @@
 
 #include <vector>
 
+// What the answer fields of a pane work with: the quiz they belong to, and
+// what the shell does for them, which the shell fills in at start-up. Each
+// answer edit keeps it as its user data (installAnswerEditProc).
+struct FieldHost {
+    QuizState* quiz = nullptr;
+    // After a judgement has rewritten the score: the hide-solved pass.
+    void (*scoreChanged)(QuizState& quiz) = nullptr;
+    // Tab has brought the focus to edit: the pane shows it.
+    void (*editReached)(const QuizState& quiz, ui::WindowHandle edit) = nullptr;
+};
+
 // The question (from 1) and answer (1 or 2) of answer edit editId. Counted
 // by the quiz's answers also in the list, which makes one edit a question:
 // a list of two answers (the packer refuses one) reads its edits in pairs.

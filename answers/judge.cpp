@@ -3,7 +3,6 @@
 #include "answers/answer_field.h"
 #include "answers/feedback.h"
 #include "media/picture.h"
-#include "shell/layout.h"
 
 #include <cstdio>
 
@@ -59,7 +58,8 @@ const char* gradeForEdit(const QuizState& quiz, int editId, const char* typed) {
                            accepted.alternatives.size(), typed);
 }
 
-void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
+void judgeAnswer(const FieldHost& host, ui::WindowHandle pane, int editId) {
+    QuizState& quiz = *host.quiz;
     ui::WindowHandle label = resultLabelOf(pane, editId);
     const char* previous = verdictOf(label);
 
@@ -82,10 +82,11 @@ void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId) {
     }
     if (quiz.revealMode == RevealMode::AllComments)
         revealAllComments(quiz, pane);
-    updateScore(quiz, pane);
+    updateScore(host, pane);
 }
 
-void updateScore(QuizState& quiz, ui::WindowHandle pane) {
+void updateScore(const FieldHost& host, ui::WindowHandle pane) {
+    QuizState& quiz = *host.quiz;
     const int answers = answerCount(quiz);
     int score = 0;
     for (int question = 1; question <= quiz.questionCount; ++question) {
@@ -102,5 +103,6 @@ void updateScore(QuizState& quiz, ui::WindowHandle pane) {
     ui::setText(ui::findControl(quiz.headerPane, headerScoreId), text);
     const char* code = score >= 1 && score <= maxQuestions ? quiz.codes[score - 1] : "      ";
     ui::setText(ui::findControl(quiz.headerPane, headerCodeId), code);
-    applyHideSolved(quiz);
+    if (host.scoreChanged != nullptr)
+        host.scoreChanged(quiz);
 }

@@ -3,6 +3,7 @@
 // its own window.
 #pragma once
 
+#include "answers/answer_field.h"
 #include "content/quiz_state.h"
 #include "platform/ui.h"
 
@@ -12,6 +13,9 @@ struct Player {
     QuizState* state = nullptr;
     ui::WindowHandle mainWindow = nullptr;
     ui::BrushHandle footerBrush = nullptr;
+    // What the answer fields reach through their windows: the quiz, and the
+    // shell's operations they call.
+    FieldHost fields;
 };
 
 // The player of window: the record its main window keeps (the window

@@ -62,9 +62,11 @@ QuestionPane* questionPaneOf(ui::WindowHandle pane) {
     return static_cast<QuestionPane*>(ui::userData(pane));
 }
 
-// While the blocks are built: the progress file, the row top, and the
-// pictures of the current row of three (kept until each is placed).
+// While the blocks are built: what the answer edits keep, the progress
+// file, the row top, and the pictures of the current row of three (kept
+// until each is placed).
 struct PaneBuild {
+    FieldHost* fields = nullptr;
     ProgressReader progress;
     int rowTop = 5;
     ui::BitmapHandle rowPictures[3] = {nullptr, nullptr, nullptr};
@@ -89,9 +91,9 @@ ui::WindowHandle addAnswerEdit(ui::WindowHandle pane, PaneBuild& build, const Qu
     return edit;
 }
 
-void judgeNewEdit(QuizState& quiz, ui::WindowHandle pane, ui::WindowHandle edit) {
-    installAnswerEditProc(edit);
-    judgeAnswer(quiz, pane, ui::controlId(edit));
+void judgeNewEdit(ui::WindowHandle pane, PaneBuild& build, ui::WindowHandle edit) {
+    installAnswerEditProc(edit, *build.fields);
+    judgeAnswer(*build.fields, pane, ui::controlId(edit));
 }
 
 void buildListBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, int question) {
@@ -109,7 +111,7 @@ void buildListBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, in
         addAnswerEdit(pane, build, quiz, answerEditId(quiz, question, 1), 610, y, 170);
     addControl(pane, ui::ControlKind::Static, resultLabelId(answerEditId(quiz, question, 1)),
                feedback::unanswered, resultLabelStyle, 790, y, 100, 20);
-    judgeNewEdit(quiz, pane, edit);
+    judgeNewEdit(pane, build, edit);
     build.rowTop = y + listRowHeight;
     quiz.contentWidth = listContentWidth;
     quiz.contentHeight = build.rowTop;
@@ -214,7 +216,7 @@ void addOneAnswer(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, cons
     ui::WindowHandle result = addControl(pane, ui::ControlKind::Static, resultLabelId(id),
                                          feedback::unanswered, resultLabelStyle, left,
                                          block.answerTop + answerLineStep, width, answerLineHeight);
-    judgeNewEdit(quiz, pane, edit);
+    judgeNewEdit(pane, build, edit);
     ui::setFocus(result);
 }
 
@@ -238,7 +240,7 @@ void addTwoAnswers(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, con
             ui::showWindow(edit, false);
             ui::showWindow(result, false);
         }
-        judgeNewEdit(quiz, pane, edit);
+        judgeNewEdit(pane, build, edit);
     }
 }
 
@@ -337,13 +339,14 @@ ui::Colour paneLabelColour(int backgroundRed, int backgroundGreen) {
 
 namespace {
 
-void buildBlocks(ui::WindowHandle pane, QuestionPane& state, QuizState& quiz) {
+void buildBlocks(ui::WindowHandle pane, QuestionPane& state, QuizState& quiz, FieldHost& fields) {
     state.successBrush = ui::createSolidBrush(ui::rgb(0, 255, 0));
     state.open = true;
     quiz.contentWidth = 0;
     quiz.contentHeight = 0;
 
     PaneBuild build;
+    build.fields = &fields;
     openProgress(build.progress);
     quiz.answerFont = ui::createFont(answerFontRecord());
 
@@ -424,12 +427,12 @@ void closePane(ui::WindowHandle pane, QuestionPane& state, const QuizState& quiz
 }
 
 // The pane's blocks and what it owns, kept with the pane.
-ui::Result openPane(ui::WindowHandle pane, QuizState& quiz) {
+ui::Result openPane(ui::WindowHandle pane, Player& player) {
     QuestionPane* state = new (std::nothrow) QuestionPane;
     if (state == nullptr)
         return 1;
     ui::setUserData(pane, state);
-    buildBlocks(pane, *state, quiz);
+    buildBlocks(pane, *state, *player.state, player.fields);
     return 1;
 }
 
@@ -447,13 +450,13 @@ ui::Result clipButton(const QuizState& quiz, const ui::Event& event) {
 } // namespace
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {
-    const Player* player = playerOf(pane);
+    Player* player = playerOf(pane);
     QuestionPane* state = questionPaneOf(pane);
     if (player == nullptr || (state == nullptr && event.kind != ui::EventKind::InitDialog))
         return ui::defaultProcedure(pane, event);
     QuizState& quiz = *player->state;
     switch (event.kind) {
-    case ui::EventKind::InitDialog: return openPane(pane, quiz);
+    case ui::EventKind::InitDialog: return openPane(pane, *player);
     case ui::EventKind::ColourStatic: return answerColour(quiz, *state, event.control, event);
     case ui::EventKind::ColourDialog: event.colour->brush = quiz.backgroundBrush; return 1;
     case ui::EventKind::Size: return resizeQuestionPane(quiz, pane);

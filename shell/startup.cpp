@@ -89,6 +89,7 @@ bool startPlayer(Player& player) {
     QuizState& quiz = *player.state;
     loadContent(quiz);
     mediaStartup(quiz);
+    player.fields = FieldHost{&quiz, applyHideSolved, bringAnswerIntoView};
 
     ui::WindowHandle window =
         ui::createMainWindow(mainWindowClass, quiz.title, mainWindowWidth, mainWindowHeight);
