@@ -2,6 +2,7 @@
 
 #include "answers/feedback.h"
 #include "answers/text_match.h"
+#include "platform/text_copy.h"
 
 #include <cstring>
 #include <string>

@@ -12,6 +12,7 @@
 #include "platform/heap/heap_scroll.h"
 #include "platform/heap/heap_windows.h"
 #include "platform/pixels.h"
+#include "platform/text_copy.h"
 #include "platform/text_lines.h"
 #include "platform/ui.h"
 #include "resources/identifiers.h"
@@ -1137,7 +1138,7 @@ int getText(WindowHandle window, char* buffer, int capacity) {
         if (window->kind == ControlKind::Edit && window->part->widget != nullptr)
             codepage::fromUtf8(static_cast<Fl_Input*>(window->part->widget)->value(), text);
     }
-    return heapWindows::copyText(text, buffer, capacity);
+    return copyText(text.c_str(), buffer, capacity);
 }
 
 void setEditSelection(WindowHandle edit, int from, int to) {

@@ -3,7 +3,6 @@
 #include "platform/heap/heap_scroll.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
@@ -118,15 +117,6 @@ bool askColours(Window* control, ColourReply& reply) {
     event.control = control;
     event.colour = &reply;
     return sendEvent(control->parent, event) != 0;
-}
-
-int copyText(const std::string& text, char* buffer, int capacity) {
-    if (capacity <= 0)
-        return 0;
-    int length = std::min<int>(static_cast<int>(text.size()), capacity - 1);
-    std::memcpy(buffer, text.data(), static_cast<size_t>(length));
-    buffer[length] = '\0';
-    return length;
 }
 
 int dispatchPosted() {

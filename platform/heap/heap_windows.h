@@ -86,9 +86,6 @@ void sendSize(ui::Window* window, int code);
 // when the parent leaves the platform's defaults (or there is none).
 bool askColours(ui::Window* control, ui::ColourReply& reply);
 
-// Copies text into buffer as getText does; returns the length copied.
-int copyText(const std::string& text, char* buffer, int capacity);
-
 // Sends the posted events in order until none is left or a quit arrives;
 // returns how many were taken, the quit included.
 int dispatchPosted();

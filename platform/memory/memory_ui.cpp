@@ -5,6 +5,7 @@
 #include "platform/heap/heap_dialog.h"
 #include "platform/heap/heap_windows.h"
 #include "platform/memory/memory_clip.h"
+#include "platform/text_copy.h"
 
 #include <algorithm>
 #include <memory>
@@ -204,7 +205,7 @@ void setText(WindowHandle window, const char* text) {
 }
 
 int getText(WindowHandle window, char* buffer, int capacity) {
-    return heapWindows::copyText(isLive(window) ? window->text : std::string(), buffer, capacity);
+    return copyText(isLive(window) ? window->text.c_str() : "", buffer, capacity);
 }
 
 void setEditSelection(WindowHandle edit, int from, int to) {
