@@ -9,6 +9,12 @@ namespace {
 
 ui::Procedure previousEditProc = nullptr;
 
+// Enter's carriage return, Tab's tab and the null character: a single-line
+// edit would only beep at them.
+bool onlyBeeps(int character) {
+    return character == '\r' || character == '\t' || character == '\0';
+}
+
 const FieldHost* hostOf(ui::WindowHandle edit) {
     return static_cast<const FieldHost*>(ui::userData(edit));
 }
@@ -58,8 +64,7 @@ ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event) {
     case ui::EventKind::SetFocus: ui::setEditSelection(edit, 0, textCapacity); break;
     case ui::EventKind::KillFocus: judge(*host, edit); break;
     case ui::EventKind::Char:
-        // Enter and Tab would only make a single-line edit beep.
-        if (event.code == 13 || event.code == 9 || event.code == 0)
+        if (onlyBeeps(event.code))
             return 0;
         break;
     case ui::EventKind::KeyUp:

@@ -98,7 +98,7 @@ void layoutHeader(ui::WindowHandle pane, int width) {
     ui::raiseWindow(ui::findControl(pane, headerLinkId));
 }
 
-ui::Result answerColour(const HeaderPane& header, const ui::Event& event) {
+ui::Result colourHeaderLabel(const HeaderPane& header, const ui::Event& event) {
     switch (event.id) {
     case headerLinkId:
         event.colour->transparentText = true;
@@ -176,7 +176,7 @@ ui::Result headerPaneProc(ui::WindowHandle pane, const ui::Event& event) {
         case headerHideId: applyHideSolved(quiz); return 0;
         default: return 0;
         }
-    case ui::EventKind::ColourStatic: return answerColour(*header, event);
+    case ui::EventKind::ColourStatic: return colourHeaderLabel(*header, event);
     case ui::EventKind::ColourDialog: event.colour->brush = header->brush; return 1;
     case ui::EventKind::Destroy: closeHeader(pane, header); return 0;
     // What the header does not handle (a wheel turn among them) goes on as

@@ -23,9 +23,21 @@ constexpr uint32_t answerEditStyle =
 constexpr uint32_t resultLabelStyle =
     ui::style::border | ui::style::staticCenter | ui::style::staticCenterImage;
 
+// Number labels, right-aligned before their block, sit a little below the
+// top of its first line.
+constexpr int numberLabelDrop = 2;
+constexpr int numberLabelHeight = 17;
+
 // Geometry of the list: one row of number, question, edit and result.
 constexpr int listRowHeight = 25;
 constexpr int listContentWidth = 880;
+constexpr int listNumberLeft = 26;
+constexpr int listNumberWidth = 19;
+constexpr int listQuestionLeft = 50;
+constexpr int listAnswerLeft = 610;
+constexpr int listAnswerWidth = 170;
+constexpr int listResultLeft = 790;
+constexpr int listResultWidth = 100;
 
 // Geometry of the grids: three blocks to a row, each a picture or clip
 // window at the block's left (x0) with the answers under it.
@@ -35,6 +47,9 @@ constexpr int gridContentWidth = 890;
 // the column labels when there are two answers.
 constexpr int gridIndentOneAnswer = 46;
 constexpr int gridIndentTwoAnswers = 106;
+// A block's number label ends a pixel before the block.
+constexpr int gridNumberWidth = 27;
+constexpr int gridNumberLeftOfBlock = gridNumberWidth + 1;
 // The answers sit under the picture, or under a video window.
 constexpr int answersBelowPicture = 10;
 constexpr int answersBelowVideo = 210;
@@ -102,15 +117,17 @@ void buildListBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, in
     char number[16];
     std::snprintf(number, sizeof number, "%d.", question);
     addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, question), number,
-               ui::style::staticRight, 26, y + 2, 19, 17);
+               ui::style::staticRight, listNumberLeft, y + numberLabelDrop, listNumberWidth,
+               numberLabelHeight);
     ui::WindowHandle label =
         addControl(pane, ui::ControlKind::Static, questionLabelId, entry ? entry->questionText : "",
-                   resultLabelStyle, 50, y, listQuestionWidth, listQuestionHeight);
+                   resultLabelStyle, listQuestionLeft, y, listQuestionWidth, listQuestionHeight);
     ui::setFont(label, quiz.answerFont, false);
+    const int editId = answerEditId(quiz, question, 1);
     ui::WindowHandle edit =
-        addAnswerEdit(pane, build, quiz, answerEditId(quiz, question, 1), 610, y, 170);
-    addControl(pane, ui::ControlKind::Static, resultLabelId(answerEditId(quiz, question, 1)),
-               feedback::unanswered, resultLabelStyle, 790, y, 100, 20);
+        addAnswerEdit(pane, build, quiz, editId, listAnswerLeft, y, listAnswerWidth);
+    addControl(pane, ui::ControlKind::Static, resultLabelId(editId), feedback::unanswered,
+               resultLabelStyle, listResultLeft, y, listResultWidth, answerLineHeight);
     judgeNewEdit(pane, build, edit);
     build.rowTop = y + listRowHeight;
     quiz.contentWidth = listContentWidth;
@@ -186,7 +203,8 @@ void addNumberLabel(ui::WindowHandle pane, const QuizState& quiz, const GridBloc
     char number[16];
     std::snprintf(number, sizeof number, "%d.", block.question);
     addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, block.question), number,
-               ui::style::staticRight, block.x0 - 28, block.answerTop + 2, 27, 17);
+               ui::style::staticRight, block.x0 - gridNumberLeftOfBlock,
+               block.answerTop + numberLabelDrop, gridNumberWidth, numberLabelHeight);
 }
 
 // The comment, hidden until revealed; in the word-count mode the hint,
@@ -333,7 +351,7 @@ ui::LogicalFont answerFontRecord() {
 }
 
 ui::Colour paneLabelColour(int backgroundRed, int backgroundGreen) {
-    const bool light = backgroundRed > 69 || backgroundGreen > 69;
+    const bool light = backgroundRed > darkBackgroundLimit || backgroundGreen > darkBackgroundLimit;
     return light ? ui::rgb(0, 0, 0) : ui::rgb(255, 255, 255);
 }
 
@@ -376,14 +394,12 @@ void buildBlocks(ui::WindowHandle pane, QuestionPane& state, QuizState& quiz, Fi
 
 // The label colours: the pane's own labels on the quiz background, in a
 // text colour that stays readable on it; result labels by their feedback.
-ui::Result answerColour(const QuizState& quiz, const QuestionPane& state, ui::WindowHandle control,
-                        const ui::Event& event) {
+ui::Result colourPaneLabel(const QuizState& quiz, const QuestionPane& state,
+                           ui::WindowHandle control, const ui::Event& event) {
     const int edits = answerFieldCount(quiz);
     const int id = event.id;
     ui::ColourReply& reply = *event.colour;
-    // The range of number labels reaches past the last question: kept as
-    // the labels have always been painted.
-    if ((id >= numberLabelBase && id <= numberLabelBase + 240 + edits) || id == columnLabelId ||
+    if ((id >= numberLabelBase && id <= lastPaintedNumberLabelId(edits)) || id == columnLabelId ||
         (id >= commentLabelId(1) && id <= commentLabelId(edits))) {
         reply.transparentText = true;
         reply.hasTextColour = true;
@@ -457,7 +473,7 @@ ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {
     QuizState& quiz = *player->state;
     switch (event.kind) {
     case ui::EventKind::InitDialog: return openPane(pane, *player);
-    case ui::EventKind::ColourStatic: return answerColour(quiz, *state, event.control, event);
+    case ui::EventKind::ColourStatic: return colourPaneLabel(quiz, *state, event.control, event);
     case ui::EventKind::ColourDialog: event.colour->brush = quiz.backgroundBrush; return 1;
     case ui::EventKind::Size: return resizeQuestionPane(quiz, pane);
     case ui::EventKind::VScroll: return scrollVertically(pane, event);

@@ -18,7 +18,8 @@ ui::LogicalFont answerFontRecord();
 
 // The text colour of the pane's own labels (numbers, column labels,
 // comments) on the quiz's background: black on a background whose red or
-// green is above 69, white otherwise; blue plays no part.
+// green is above darkBackgroundLimit, white otherwise; blue plays no part.
+constexpr int darkBackgroundLimit = 69;
 ui::Colour paneLabelColour(int backgroundRed, int backgroundGreen);
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event);
