@@ -1,20 +1,26 @@
 #include "answers/answer_edit.h"
 
+#include "answers/answer_field.h"
 #include "answers/feedback.h"
 #include "answers/judge.h"
 #include "content/progress.h"
-#include "shell/layout.h"
-#include "shell/question_pane.h"
-#include "shell/startup.h"
-
-#include <cstring>
 
 namespace {
 
 ui::Procedure previousEditProc = nullptr;
 
-void judge(ui::WindowHandle edit) {
-    judgeAnswer(*currentQuiz(), ui::parentOf(edit), ui::controlId(edit));
+// Enter's carriage return, Tab's tab and the null character: a single-line
+// edit would only beep at them.
+bool onlyBeeps(int character) {
+    return character == '\r' || character == '\t' || character == '\0';
+}
+
+const FieldHost* hostOf(ui::WindowHandle edit) {
+    return static_cast<const FieldHost*>(ui::userData(edit));
+}
+
+void judge(const FieldHost& host, ui::WindowHandle edit) {
+    judgeAnswer(host, ui::parentOf(edit), ui::controlId(edit));
 }
 
 // Up and Page Up page the question pane up, Down and Page Down down: a
@@ -24,13 +30,16 @@ void page(ui::WindowHandle edit, int code) {
 }
 
 // Keys act on release, or on press while Alt is held.
-ui::Result onKey(ui::WindowHandle edit, const ui::Event& event) {
+ui::Result onKey(const FieldHost& host, ui::WindowHandle edit, const ui::Event& event) {
     switch (event.code) {
-    case ui::keyReturn: judge(edit); return 1;
+    case ui::keyReturn: judge(host, edit); return 1;
     // Tab has just brought the focus here: the player sees where they type.
-    case ui::keyTab: bringAnswerIntoView(*currentQuiz(), edit); break;
+    case ui::keyTab:
+        if (host.editReached != nullptr)
+            host.editReached(*host.quiz, edit);
+        break;
     case ui::keyF1: spreadAnswer(edit); break;
-    case ui::keyF2: saveProgressTellingFailure(*currentQuiz()); break;
+    case ui::keyF2: saveProgressTellingFailure(*host.quiz); break;
     case ui::keyUp:
     case ui::keyPrior: page(edit, ui::scrollPageUp); break;
     case ui::keyDown:
@@ -42,21 +51,24 @@ ui::Result onKey(ui::WindowHandle edit, const ui::Event& event) {
 
 } // namespace
 
-void installAnswerEditProc(ui::WindowHandle edit) {
+void installAnswerEditProc(ui::WindowHandle edit, FieldHost& host) {
+    ui::setUserData(edit, &host);
     previousEditProc = ui::subclassControl(edit, answerEditProc);
 }
 
 ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event) {
+    const FieldHost* host = hostOf(edit);
+    if (host == nullptr)
+        return ui::callProcedure(previousEditProc, edit, event);
     switch (event.kind) {
     case ui::EventKind::SetFocus: ui::setEditSelection(edit, 0, textCapacity); break;
-    case ui::EventKind::KillFocus: judge(edit); break;
+    case ui::EventKind::KillFocus: judge(*host, edit); break;
     case ui::EventKind::Char:
-        // Enter and Tab would only make a single-line edit beep.
-        if (event.code == 13 || event.code == 9 || event.code == 0)
+        if (onlyBeeps(event.code))
             return 0;
         break;
     case ui::EventKind::KeyUp:
-    case ui::EventKind::SysKeyDown: return onKey(edit, event);
+    case ui::EventKind::SysKeyDown: return onKey(*host, edit, event);
     default: break;
     }
     return ui::callProcedure(previousEditProc, edit, event);
@@ -65,22 +77,23 @@ ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event) {
 // A text goes only where it is right: an answer typed in another field is
 // the pupil's own work, and F1 (Help everywhere else) must never undo it.
 void spreadAnswer(ui::WindowHandle edit) {
-    QuizState& quiz = *currentQuiz();
+    const FieldHost* host = hostOf(edit);
+    if (host == nullptr)
+        return;
+    const QuizState& quiz = *host->quiz;
     ui::WindowHandle pane = ui::parentOf(edit);
     const int ownId = ui::controlId(edit);
     char text[textCapacity];
     ui::getText(edit, text, sizeof text);
-    judgeAnswer(quiz, pane, ownId);
+    judgeAnswer(*host, pane, ownId);
     const int edits = answerFieldCount(quiz);
     for (int i = 1; i <= edits; ++i) {
         const int editId = answerEditOfField(i);
-        char result[textCapacity];
-        ui::getText(ui::findControl(pane, resultLabelId(editId)), result, sizeof result);
-        if (editId == ownId || std::strcmp(result, feedback::bravo) == 0 ||
-            std::strcmp(gradeForEdit(quiz, editId, text), feedback::bravo) != 0)
+        if (editId == ownId || fieldIsRight(pane, editId) ||
+            gradeForEdit(quiz, editId, text) != feedback::bravo)
             continue;
         ui::setText(ui::findControl(pane, editId), text);
-        judgeAnswer(quiz, pane, editId);
+        judgeAnswer(*host, pane, editId);
     }
     ui::setFocus(edit);
 }

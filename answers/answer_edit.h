@@ -2,11 +2,13 @@
 // edit, keeping the edit reached with Tab in view, F1 and F2.
 #pragma once
 
+#include "answers/answer_field.h"
 #include "platform/ui.h"
 
-// Puts answerEditProc on an answer edit; the procedure it replaces goes to
-// the one slot shared by all answer edits.
-void installAnswerEditProc(ui::WindowHandle edit);
+// Puts answerEditProc on an answer edit, which keeps host as its user data
+// (host stays where it is while the edit lives). The procedure it replaces
+// goes to the one slot shared by all answer edits.
+void installAnswerEditProc(ui::WindowHandle edit, FieldHost& host);
 
 ui::Result answerEditProc(ui::WindowHandle edit, const ui::Event& event);
 

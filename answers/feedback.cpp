@@ -1,21 +1,12 @@
 #include "answers/feedback.h"
 
 #include "answers/text_match.h"
+#include "platform/text_copy.h"
 
 #include <cstring>
 #include <iterator>
 
 namespace {
-
-// Copies a text into a field-sized buffer, cut where the field would end.
-void copyToField(const char* text, char (&field)[textCapacity]) {
-    size_t length = 0;
-    while (length < static_cast<size_t>(textMaxLength) && text[length] != '\0') {
-        field[length] = text[length];
-        ++length;
-    }
-    field[length] = '\0';
-}
 
 // A part of the expected answer earns a partial grade only when the
 // expected answer is longer than this.
@@ -62,11 +53,11 @@ const char* gradeSimilar(size_t expectedLength, size_t typedLength, int distance
 const char* gradeAnswer(const char* expected, const char* typed) {
     char typedField[textCapacity];
     char expectedField[textCapacity];
-    copyToField(typed, typedField);
+    copyText(typed, typedField, textCapacity);
     trimSpaces(typedField);
     upperCaseAnsi(typedField);
     // The expected answer is not trimmed: a stored blank is part of it.
-    copyToField(expected, expectedField);
+    copyText(expected, expectedField, textCapacity);
     upperCaseAnsi(expectedField);
     size_t typedLength = std::strlen(typedField);
     size_t expectedLength = std::strlen(expectedField);
@@ -139,4 +130,12 @@ const char* gradeAgainstAll(const char* expected, const char* const* alternative
             best = grade;
     }
     return best;
+}
+
+const char* asFeedback(const char* text) {
+    for (const char* feedbackText : feedbackRanking) {
+        if (std::strcmp(text, feedbackText) == 0)
+            return feedbackText;
+    }
+    return nullptr;
 }

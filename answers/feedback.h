@@ -40,3 +40,7 @@ const char* gradeAnswer(const char* expected, const char* typed);
 // "Trop long", "Pas loin", "y a de l'idée", "FAUX", "?".
 const char* gradeAgainstAll(const char* expected, const char* const* alternatives,
                             size_t alternativeCount, const char* typed);
+
+// The feedback text that reads as text, byte for byte: the pointer above,
+// as gradeAnswer returns it. Null for a text that is no feedback.
+const char* asFeedback(const char* text);

@@ -3,6 +3,7 @@
 // score in the header.
 #pragma once
 
+#include "answers/answer_field.h"
 #include "content/quiz_state.h"
 #include "platform/ui.h"
 
@@ -10,10 +11,11 @@
 // included; nothing is shown.
 const char* gradeForEdit(const QuizState& quiz, int editId, const char* typed);
 
-// Grades the text of answer edit editId of pane against its expected
-// answer. An unchanged feedback changes nothing else.
-void judgeAnswer(QuizState& quiz, ui::WindowHandle pane, int editId);
+// Grades the text of answer edit editId of pane, a field of host's quiz,
+// against the texts it accepts. An unchanged feedback changes nothing else.
+void judgeAnswer(const FieldHost& host, ui::WindowHandle pane, int editId);
 
 // Recounts the questions whose result labels all read "BRAVO", writes the
-// score and its reward code into the header, then runs the hide-solved pass.
-void updateScore(QuizState& quiz, ui::WindowHandle pane);
+// score and its reward code into the header, then lets the shell run the
+// hide-solved pass (host.scoreChanged).
+void updateScore(const FieldHost& host, ui::WindowHandle pane);

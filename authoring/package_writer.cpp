@@ -6,6 +6,7 @@
 #include "content/content_loader.h"
 #include "content/lzw.h"
 #include "content/quiz_state.h"
+#include "platform/text_copy.h"
 #include "resources/identifiers.h"
 
 #include <algorithm>

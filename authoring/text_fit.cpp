@@ -1,6 +1,7 @@
 #include "authoring/text_fit.h"
 
 #include "authoring/font_widths.h"
+#include "media/picture.h"
 #include "platform/codepage.h"
 #include "platform/text_lines.h"
 #include "platform/tree/window_tree.h"

@@ -9,7 +9,6 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"
-#include "shell/question_pane.h"
 #include "shell/startup.h"
 
 #include <benchmark/benchmark.h>

@@ -4,6 +4,7 @@
 #include "platform/byte_reader.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/text_copy.h"
 #include "platform/ui.h"
 
 #include <cstring>

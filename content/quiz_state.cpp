@@ -1,5 +1,7 @@
 #include "content/quiz_state.h"
 
+#include "platform/text_copy.h"
+
 #include <cstring>
 #include <new>
 
@@ -34,17 +36,6 @@ void releaseFont(ui::FontHandle& font) {
 }
 
 } // namespace
-
-void copyText(const char* text, char* field, int capacity) {
-    if (capacity <= 0)
-        return;
-    size_t length = text ? std::strlen(text) : 0;
-    if (length > static_cast<size_t>(capacity - 1))
-        length = static_cast<size_t>(capacity - 1);
-    if (length > 0)
-        std::memcpy(field, text, length);
-    field[length] = '\0';
-}
 
 ui::LogicalFont titleFontRecord() {
     ui::LogicalFont record;

@@ -150,7 +150,3 @@ void appendQuestion(QuizState& state, const char* answer1, const char* answer2,
 // The entry at a 0-based position; a position at or past the end gives the
 // last entry, and an empty list gives null.
 QuestionEntry* questionAt(const QuizState& state, int position);
-
-// Copies text into a field of capacity bytes, cut to capacity - 1
-// characters and always terminated.
-void copyText(const char* text, char* field, int capacity);

@@ -7,6 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// The box the quiz's pictures are shown in, question and answer pictures
+// alike: the question pane's picture windows are at most this size, and the
+// packer stores pictures fitted into it.
+constexpr int pictureBoxSize = 260;
+
 // A new bitmap fitted into boxWidth × boxHeight, owned by the caller, or
 // null when the picture is missing or cannot be read. The picture is looked
 // for as resource `type` first (JPEG, GIF or BMP for the platform's loader),

@@ -197,6 +197,12 @@ WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const 
 WindowHandle findControl(WindowHandle parent, int id);
 int controlId(WindowHandle window);
 WindowHandle parentOf(WindowHandle window);
+// One pointer the program keeps on a window for the state that goes with
+// it, as the platform's windows keep one: null until set, and for a window
+// that is gone. The platform never reads it, and the window does not own
+// what it points to.
+void setUserData(WindowHandle window, void* data);
+void* userData(WindowHandle window);
 
 void setText(WindowHandle window, const char* text);
 // Copies at most capacity - 1 bytes and a terminating zero; returns the

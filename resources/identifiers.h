@@ -81,6 +81,13 @@ constexpr int commentLabelBase = 8000;
 // The picture window of question j, or in the clip quizzes its clip window.
 constexpr int mediaWindowBase = 9900;
 
+// The question pane paints as number labels every identifier from
+// numberLabelBase to this one, 240 past its number of answer fields: more
+// than its labels take, and kept so, as they have always been painted.
+constexpr int numberLabelPaintedBeyond = 240;
+constexpr int lastPaintedNumberLabelId(int answerFields) {
+    return numberLabelBase + numberLabelPaintedBeyond + answerFields;
+}
 // The grids' number labels; the list gives every question numberLabelBase.
 constexpr int gridNumberLabelId(int question) {
     return numberLabelBase + question;

@@ -2,11 +2,12 @@
 
 #include "content/progress.h"
 #include "shell/layout.h"
-#include "shell/startup.h"
+#include "shell/player.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <new>
 
 namespace {
 
@@ -16,9 +17,16 @@ constexpr uint32_t shown = ui::style::child | ui::style::visible;
 constexpr ui::Colour linkColour = ui::rgb(50, 50, 255);
 constexpr ui::Colour headerColour = ui::rgb(128, 128, 255);
 
-// Owned by the pane from its initialisation to its destruction.
-ui::BrushHandle headerBrush = nullptr;
-ui::FontHandle linkFont = nullptr;
+// What the pane owns, from its initialisation to its destruction; the pane
+// keeps it as its user data.
+struct HeaderPane {
+    ui::BrushHandle brush = nullptr;
+    ui::FontHandle linkFont = nullptr;
+};
+
+HeaderPane* headerOf(ui::WindowHandle pane) {
+    return static_cast<HeaderPane*>(ui::userData(pane));
+}
 
 ui::WindowHandle addControl(ui::WindowHandle pane, ui::ControlKind kind, int id, const char* text,
                             uint32_t styleBits, int x, int y, int width, int height) {
@@ -29,11 +37,11 @@ void setGuiFont(ui::WindowHandle control) {
     ui::setFont(control, ui::stockGuiFont(), true);
 }
 
-void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
+void buildHeader(ui::WindowHandle pane, HeaderPane& header, const QuizState& quiz) {
     ui::WindowHandle link = addControl(pane, ui::ControlKind::Static, headerLinkId, quiz.linkText,
                                        ui::style::staticNotify, 736, 5, 115, linkLabelHeight);
-    linkFont = ui::createFont(linkFontRecord());
-    ui::setFont(link, linkFont, false);
+    header.linkFont = ui::createFont(linkFontRecord());
+    ui::setFont(link, header.linkFont, false);
     ui::setHandCursor(link);
 
     setGuiFont(addControl(pane, ui::ControlKind::Static, headerById, "Par :", ui::style::staticLeft,
@@ -71,7 +79,7 @@ void buildHeader(ui::WindowHandle pane, QuizState& quiz) {
     addControl(pane, ui::ControlKind::Static, headerRightSeparatorId, "", ui::style::border, 730, 0,
                1, 50);
 
-    headerBrush = ui::createSolidBrush(headerColour);
+    header.brush = ui::createSolidBrush(headerColour);
 }
 
 void layoutHeader(ui::WindowHandle pane, int width) {
@@ -90,22 +98,39 @@ void layoutHeader(ui::WindowHandle pane, int width) {
     ui::raiseWindow(ui::findControl(pane, headerLinkId));
 }
 
-ui::Result answerColour(const ui::Event& event) {
+ui::Result colourHeaderLabel(const HeaderPane& header, const ui::Event& event) {
     switch (event.id) {
     case headerLinkId:
         event.colour->transparentText = true;
         event.colour->hasTextColour = true;
         event.colour->textColour = linkColour;
-        event.colour->brush = headerBrush;
+        event.colour->brush = header.brush;
         return 1;
     default:
         // The labels, the read-only code edit and the "Cacher" box.
         if (event.id < headerFirstPaintedId || event.id > headerLastPaintedId)
             return 0;
         event.colour->transparentText = true;
-        event.colour->brush = headerBrush;
+        event.colour->brush = header.brush;
         return 1;
     }
+}
+
+// The pane's controls and what it owns, kept with the pane.
+ui::Result openHeader(ui::WindowHandle pane, const QuizState& quiz) {
+    HeaderPane* header = new (std::nothrow) HeaderPane;
+    if (header == nullptr)
+        return 1;
+    ui::setUserData(pane, header);
+    buildHeader(pane, *header, quiz);
+    return 1;
+}
+
+void closeHeader(ui::WindowHandle pane, HeaderPane* header) {
+    ui::setUserData(pane, nullptr);
+    ui::deleteBrush(header->brush);
+    ui::deleteFont(header->linkFont);
+    delete header;
 }
 
 } // namespace
@@ -134,27 +159,26 @@ ui::LogicalFont linkFontRecord() {
 }
 
 ui::Result headerPaneProc(ui::WindowHandle pane, const ui::Event& event) {
-    QuizState* quiz = currentQuiz();
+    const Player* player = playerOf(pane);
+    HeaderPane* header = headerOf(pane);
+    if (player == nullptr || (header == nullptr && event.kind != ui::EventKind::InitDialog))
+        return ui::defaultProcedure(pane, event);
+    QuizState& quiz = *player->state;
     switch (event.kind) {
-    case ui::EventKind::InitDialog: buildHeader(pane, *quiz); return 1;
+    case ui::EventKind::InitDialog: return openHeader(pane, quiz);
     case ui::EventKind::Size: layoutHeader(pane, event.width); return 0;
     case ui::EventKind::Command:
         if (event.code != ui::notifyClicked)
             return 0;
         switch (event.id) {
-        case headerLinkId: ui::openWithShell(quiz->linkText); return 0;
-        case headerSaveId: saveProgressTellingFailure(*quiz); return 0;
-        case headerHideId: applyHideSolved(*quiz); return 0;
+        case headerLinkId: ui::openWithShell(quiz.linkText); return 0;
+        case headerSaveId: saveProgressTellingFailure(quiz); return 0;
+        case headerHideId: applyHideSolved(quiz); return 0;
         default: return 0;
         }
-    case ui::EventKind::ColourStatic: return answerColour(event);
-    case ui::EventKind::ColourDialog: event.colour->brush = headerBrush; return 1;
-    case ui::EventKind::Destroy:
-        ui::deleteBrush(headerBrush);
-        ui::deleteFont(linkFont);
-        headerBrush = nullptr;
-        linkFont = nullptr;
-        return 0;
+    case ui::EventKind::ColourStatic: return colourHeaderLabel(*header, event);
+    case ui::EventKind::ColourDialog: event.colour->brush = header->brush; return 1;
+    case ui::EventKind::Destroy: closeHeader(pane, header); return 0;
     // What the header does not handle (a wheel turn among them) goes on as
     // the platform takes it, up to the main window.
     default: return ui::defaultProcedure(pane, event);

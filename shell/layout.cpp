@@ -1,7 +1,6 @@
 #include "shell/layout.h"
 
-#include "shell/header_pane.h"
-#include "shell/question_pane.h"
+#include "answers/answer_field.h"
 
 #include <algorithm>
 
@@ -63,6 +62,17 @@ int rowBand(const QuizState& quiz, int row) {
 }
 
 } // namespace
+
+int numberLabelId(const QuizState& quiz, int question) {
+    return quiz.quizMode == QuizMode::List ? numberLabelBase : gridNumberLabelId(question);
+}
+
+// The list has one field a question whatever the quiz's answer count.
+int answerEditId(const QuizState& quiz, int question, int answer) {
+    if (quiz.quizMode == QuizMode::List)
+        return answerEditOf(1, question, 1);
+    return answerEditOf(answerCount(quiz), question, answer);
+}
 
 void updateScrollRanges(const QuizState& quiz, ui::WindowHandle pane) {
     if (pane == nullptr)
@@ -147,15 +157,14 @@ void bringAnswerIntoView(const QuizState& quiz, ui::WindowHandle edit) {
     const int clientHeight = ui::clientRect(pane).bottom;
     ui::Rect editPlace = placeInPane(pane, edit);
     int bottom = editPlace.bottom;
-    if (ui::WindowHandle label = ui::findControl(pane, resultLabelId(editId)))
+    if (ui::WindowHandle label = resultLabelOf(pane, editId))
         bottom = placeInPane(pane, label).bottom;
     if (editPlace.top >= 0 && bottom <= clientHeight)
         return;
     // The block starts at its picture while that shows (a solved picture
     // may be hidden), else at the edit itself; list mode has no picture.
     int top = editPlace.top;
-    ui::WindowHandle picture =
-        ui::findControl(pane, mediaWindowId(questionOfAnswerEdit(quiz, editId)));
+    ui::WindowHandle picture = ui::findControl(pane, mediaWindowId(fieldOf(quiz, editId).question));
     if (picture != nullptr && ui::isVisible(picture))
         top = std::min(top, placeInPane(pane, picture).top);
     int target = top - margin;
@@ -203,12 +212,12 @@ void shiftBlock(const QuizState& quiz, BlockShift kind, int amount, int sign, in
     }
     int first = answerEditId(quiz, question, 1);
     moveControlBy(ui::findControl(pane, first), move);
-    moveControlBy(ui::findControl(pane, resultLabelId(first)), move);
+    moveControlBy(resultLabelOf(pane, first), move);
     moveControlBy(ui::findControl(pane, numberLabelId(quiz, question)), move);
     if (answerCount(quiz) == 2) {
         int second = answerEditId(quiz, question, 2);
         moveControlBy(ui::findControl(pane, second), move);
-        moveControlBy(ui::findControl(pane, resultLabelId(second)), move);
+        moveControlBy(resultLabelOf(pane, second), move);
     }
 }
 

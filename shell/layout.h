@@ -16,6 +16,14 @@ constexpr int scrollWheelStep = 50;
 // Height of the comment band of a block, moved with its row.
 constexpr int commentBandHeight = 65;
 
+// The identifiers of a quiz's controls (resources/identifiers.h), by its
+// layout: where the blocks are built and moved. The list gives every
+// question numberLabelBase; the grids gridNumberLabelId(j).
+int numberLabelId(const QuizState& quiz, int question);
+// The list has one edit per question, answerEditOf(1, j, 1); the grids have
+// A a question, answerEditOf(A, j, k).
+int answerEditId(const QuizState& quiz, int question, int answer);
+
 // Written by the answer edits before they ask for scrollToTarget.
 extern int scrollTarget;
 

@@ -1,6 +1,7 @@
 #include "shell/question_pane.h"
 
 #include "answers/answer_edit.h"
+#include "answers/answer_field.h"
 #include "answers/feedback.h"
 #include "answers/judge.h"
 #include "answers/text_match.h"
@@ -8,11 +9,11 @@
 #include "media/clip.h"
 #include "media/picture.h"
 #include "shell/layout.h"
-#include "shell/startup.h"
+#include "shell/player.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <new>
 
 namespace {
 
@@ -22,9 +23,21 @@ constexpr uint32_t answerEditStyle =
 constexpr uint32_t resultLabelStyle =
     ui::style::border | ui::style::staticCenter | ui::style::staticCenterImage;
 
+// Number labels, right-aligned before their block, sit a little below the
+// top of its first line.
+constexpr int numberLabelDrop = 2;
+constexpr int numberLabelHeight = 17;
+
 // Geometry of the list: one row of number, question, edit and result.
 constexpr int listRowHeight = 25;
 constexpr int listContentWidth = 880;
+constexpr int listNumberLeft = 26;
+constexpr int listNumberWidth = 19;
+constexpr int listQuestionLeft = 50;
+constexpr int listAnswerLeft = 610;
+constexpr int listAnswerWidth = 170;
+constexpr int listResultLeft = 790;
+constexpr int listResultWidth = 100;
 
 // Geometry of the grids: three blocks to a row, each a picture or clip
 // window at the block's left (x0) with the answers under it.
@@ -34,6 +47,9 @@ constexpr int gridContentWidth = 890;
 // the column labels when there are two answers.
 constexpr int gridIndentOneAnswer = 46;
 constexpr int gridIndentTwoAnswers = 106;
+// A block's number label ends a pixel before the block.
+constexpr int gridNumberWidth = 27;
+constexpr int gridNumberLeftOfBlock = gridNumberWidth + 1;
 // The answers sit under the picture, or under a video window.
 constexpr int answersBelowPicture = 10;
 constexpr int answersBelowVideo = 210;
@@ -49,12 +65,23 @@ constexpr int commentTopBelowAnswers = 46;
 constexpr int gridRowBottom = 60;
 constexpr int gridRowBottomWithComment = 140;
 
-// Owned by the pane from its initialisation to its closing.
-ui::BrushHandle successBrush = nullptr;
+// What the pane owns, kept as its user data from its initialisation to its
+// destruction. It is open from the building of its blocks to its closing,
+// which lets go of what it owns.
+struct QuestionPane {
+    bool open = false;
+    ui::BrushHandle successBrush = nullptr;
+};
 
-// While the blocks are built: the progress file, the row top, and the
-// pictures of the current row of three (kept until each is placed).
+QuestionPane* questionPaneOf(ui::WindowHandle pane) {
+    return static_cast<QuestionPane*>(ui::userData(pane));
+}
+
+// While the blocks are built: what the answer edits keep, the progress
+// file, the row top, and the pictures of the current row of three (kept
+// until each is placed).
 struct PaneBuild {
+    FieldHost* fields = nullptr;
     ProgressReader progress;
     int rowTop = 5;
     ui::BitmapHandle rowPictures[3] = {nullptr, nullptr, nullptr};
@@ -79,9 +106,9 @@ ui::WindowHandle addAnswerEdit(ui::WindowHandle pane, PaneBuild& build, const Qu
     return edit;
 }
 
-void judgeNewEdit(QuizState& quiz, ui::WindowHandle pane, ui::WindowHandle edit) {
-    installAnswerEditProc(edit);
-    judgeAnswer(quiz, pane, ui::controlId(edit));
+void judgeNewEdit(ui::WindowHandle pane, PaneBuild& build, ui::WindowHandle edit) {
+    installAnswerEditProc(edit, *build.fields);
+    judgeAnswer(*build.fields, pane, ui::controlId(edit));
 }
 
 void buildListBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, int question) {
@@ -90,16 +117,18 @@ void buildListBlock(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, in
     char number[16];
     std::snprintf(number, sizeof number, "%d.", question);
     addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, question), number,
-               ui::style::staticRight, 26, y + 2, 19, 17);
+               ui::style::staticRight, listNumberLeft, y + numberLabelDrop, listNumberWidth,
+               numberLabelHeight);
     ui::WindowHandle label =
         addControl(pane, ui::ControlKind::Static, questionLabelId, entry ? entry->questionText : "",
-                   resultLabelStyle, 50, y, listQuestionWidth, listQuestionHeight);
+                   resultLabelStyle, listQuestionLeft, y, listQuestionWidth, listQuestionHeight);
     ui::setFont(label, quiz.answerFont, false);
+    const int editId = answerEditId(quiz, question, 1);
     ui::WindowHandle edit =
-        addAnswerEdit(pane, build, quiz, answerEditId(quiz, question, 1), 610, y, 170);
-    addControl(pane, ui::ControlKind::Static, resultLabelId(answerEditId(quiz, question, 1)),
-               feedback::unanswered, resultLabelStyle, 790, y, 100, 20);
-    judgeNewEdit(quiz, pane, edit);
+        addAnswerEdit(pane, build, quiz, editId, listAnswerLeft, y, listAnswerWidth);
+    addControl(pane, ui::ControlKind::Static, resultLabelId(editId), feedback::unanswered,
+               resultLabelStyle, listResultLeft, y, listResultWidth, answerLineHeight);
+    judgeNewEdit(pane, build, edit);
     build.rowTop = y + listRowHeight;
     quiz.contentWidth = listContentWidth;
     quiz.contentHeight = build.rowTop;
@@ -174,7 +203,8 @@ void addNumberLabel(ui::WindowHandle pane, const QuizState& quiz, const GridBloc
     char number[16];
     std::snprintf(number, sizeof number, "%d.", block.question);
     addControl(pane, ui::ControlKind::Static, numberLabelId(quiz, block.question), number,
-               ui::style::staticRight, block.x0 - 28, block.answerTop + 2, 27, 17);
+               ui::style::staticRight, block.x0 - gridNumberLeftOfBlock,
+               block.answerTop + numberLabelDrop, gridNumberWidth, numberLabelHeight);
 }
 
 // The comment, hidden until revealed; in the word-count mode the hint,
@@ -204,7 +234,7 @@ void addOneAnswer(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, cons
     ui::WindowHandle result = addControl(pane, ui::ControlKind::Static, resultLabelId(id),
                                          feedback::unanswered, resultLabelStyle, left,
                                          block.answerTop + answerLineStep, width, answerLineHeight);
-    judgeNewEdit(quiz, pane, edit);
+    judgeNewEdit(pane, build, edit);
     ui::setFocus(result);
 }
 
@@ -228,7 +258,7 @@ void addTwoAnswers(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz, con
             ui::showWindow(edit, false);
             ui::showWindow(result, false);
         }
-        judgeNewEdit(quiz, pane, edit);
+        judgeNewEdit(pane, build, edit);
     }
 }
 
@@ -321,18 +351,20 @@ ui::LogicalFont answerFontRecord() {
 }
 
 ui::Colour paneLabelColour(int backgroundRed, int backgroundGreen) {
-    const bool light = backgroundRed > 69 || backgroundGreen > 69;
+    const bool light = backgroundRed > darkBackgroundLimit || backgroundGreen > darkBackgroundLimit;
     return light ? ui::rgb(0, 0, 0) : ui::rgb(255, 255, 255);
 }
 
 namespace {
 
-void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
-    successBrush = ui::createSolidBrush(ui::rgb(0, 255, 0));
+void buildBlocks(ui::WindowHandle pane, QuestionPane& state, QuizState& quiz, FieldHost& fields) {
+    state.successBrush = ui::createSolidBrush(ui::rgb(0, 255, 0));
+    state.open = true;
     quiz.contentWidth = 0;
     quiz.contentHeight = 0;
 
     PaneBuild build;
+    build.fields = &fields;
     openProgress(build.progress);
     quiz.answerFont = ui::createFont(answerFontRecord());
 
@@ -362,13 +394,12 @@ void buildBlocks(ui::WindowHandle pane, QuizState& quiz) {
 
 // The label colours: the pane's own labels on the quiz background, in a
 // text colour that stays readable on it; result labels by their feedback.
-ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const ui::Event& event) {
+ui::Result colourPaneLabel(const QuizState& quiz, const QuestionPane& state,
+                           ui::WindowHandle control, const ui::Event& event) {
     const int edits = answerFieldCount(quiz);
     const int id = event.id;
     ui::ColourReply& reply = *event.colour;
-    // The range of number labels reaches past the last question: kept as
-    // the labels have always been painted.
-    if ((id >= numberLabelBase && id <= numberLabelBase + 240 + edits) || id == columnLabelId ||
+    if ((id >= numberLabelBase && id <= lastPaintedNumberLabelId(edits)) || id == columnLabelId ||
         (id >= commentLabelId(1) && id <= commentLabelId(edits))) {
         reply.transparentText = true;
         reply.hasTextColour = true;
@@ -378,15 +409,14 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
     }
     if (id >= resultLabelId(answerEditOfField(1)) &&
         id <= resultLabelId(answerEditOfField(edits))) {
-        char text[textCapacity];
-        ui::getText(control, text, sizeof text);
-        if (std::strcmp(text, feedback::unanswered) == 0)
+        const char* verdict = verdictOf(control);
+        if (verdict == feedback::unanswered)
             return 0;
-        if (std::strcmp(text, feedback::bravo) == 0)
-            reply.brush = successBrush;
-        else if (std::strcmp(text, feedback::faux) == 0)
+        if (verdict == feedback::bravo)
+            reply.brush = state.successBrush;
+        else if (verdict == feedback::faux)
             reply.brush = quiz.redBrush;
-        else if (std::strcmp(text, feedback::anagramme) == 0)
+        else if (verdict == feedback::anagramme)
             reply.brush = quiz.orangeBrush;
         else
             reply.brush = quiz.goldBrush;
@@ -399,9 +429,10 @@ ui::Result answerColour(const QuizState& quiz, ui::WindowHandle control, const u
     return 0;
 }
 
-void closePane(ui::WindowHandle pane, const QuizState& quiz) {
-    ui::deleteBrush(successBrush);
-    successBrush = nullptr;
+void closePane(ui::WindowHandle pane, QuestionPane& state, const QuizState& quiz) {
+    state.open = false;
+    ui::deleteBrush(state.successBrush);
+    state.successBrush = nullptr;
     // The pictures shown belong to their windows, which go with the pane.
     for (int question = 1; question <= quiz.questionCount; ++question) {
         ui::WindowHandle picture = ui::findControl(pane, mediaWindowId(question));
@@ -409,6 +440,16 @@ void closePane(ui::WindowHandle pane, const QuizState& quiz) {
     }
     // The clip file written last is the pane's to remove.
     deleteLastClipFile();
+}
+
+// The pane's blocks and what it owns, kept with the pane.
+ui::Result openPane(ui::WindowHandle pane, Player& player) {
+    QuestionPane* state = new (std::nothrow) QuestionPane;
+    if (state == nullptr)
+        return 1;
+    ui::setUserData(pane, state);
+    buildBlocks(pane, *state, *player.state, player.fields);
+    return 1;
 }
 
 // The play and stop buttons of the clip blocks; clicks only.
@@ -424,38 +465,30 @@ ui::Result clipButton(const QuizState& quiz, const ui::Event& event) {
 
 } // namespace
 
-int numberLabelId(const QuizState& quiz, int question) {
-    return quiz.quizMode == QuizMode::List ? numberLabelBase : gridNumberLabelId(question);
-}
-
-// The list has one field a question whatever the quiz's answer count.
-int answerEditId(const QuizState& quiz, int question, int answer) {
-    if (quiz.quizMode == QuizMode::List)
-        return answerEditOf(1, question, 1);
-    return answerEditOf(answerCount(quiz), question, answer);
-}
-
-int questionOfAnswerEdit(const QuizState& quiz, int editId) {
-    if (quiz.quizMode == QuizMode::List)
-        return answerFieldOf(1, editId).question;
-    return answerFieldOf(answerCount(quiz), editId).question;
-}
-
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event) {
-    QuizState* quiz = currentQuiz();
+    Player* player = playerOf(pane);
+    QuestionPane* state = questionPaneOf(pane);
+    if (player == nullptr || (state == nullptr && event.kind != ui::EventKind::InitDialog))
+        return ui::defaultProcedure(pane, event);
+    QuizState& quiz = *player->state;
     switch (event.kind) {
-    case ui::EventKind::InitDialog: buildBlocks(pane, *quiz); return 1;
-    case ui::EventKind::ColourStatic: return answerColour(*quiz, event.control, event);
-    case ui::EventKind::ColourDialog: event.colour->brush = quiz->backgroundBrush; return 1;
-    case ui::EventKind::Size: return resizeQuestionPane(*quiz, pane);
+    case ui::EventKind::InitDialog: return openPane(pane, *player);
+    case ui::EventKind::ColourStatic: return colourPaneLabel(quiz, *state, event.control, event);
+    case ui::EventKind::ColourDialog: event.colour->brush = quiz.backgroundBrush; return 1;
+    case ui::EventKind::Size: return resizeQuestionPane(quiz, pane);
     case ui::EventKind::VScroll: return scrollVertically(pane, event);
     case ui::EventKind::HScroll: return scrollHorizontally(pane, event);
     case ui::EventKind::MouseWheel: return wheelInQuestionPane(pane, event);
-    case ui::EventKind::Command: return clipButton(*quiz, event);
+    case ui::EventKind::Command: return clipButton(quiz, event);
     case ui::EventKind::Close:
+        if (state->open)
+            closePane(pane, *state, quiz);
+        return 0;
     case ui::EventKind::Destroy:
-        if (successBrush != nullptr)
-            closePane(pane, *quiz);
+        if (state->open)
+            closePane(pane, *state, quiz);
+        ui::setUserData(pane, nullptr);
+        delete state;
         return 0;
     default: return ui::defaultProcedure(pane, event);
     }

@@ -7,9 +7,6 @@
 #include "platform/ui.h"
 #include "resources/identifiers.h"
 
-// Box of the question pictures.
-constexpr int pictureBoxSize = 260;
-
 // The labels of the author's texts: a list question's text (in the
 // answers' font), a grid's column labels; a comment takes the width of a
 // picture and the comment band's height (shell/layout.h).
@@ -21,17 +18,8 @@ ui::LogicalFont answerFontRecord();
 
 // The text colour of the pane's own labels (numbers, column labels,
 // comments) on the quiz's background: black on a background whose red or
-// green is above 69, white otherwise; blue plays no part.
+// green is above darkBackgroundLimit, white otherwise; blue plays no part.
+constexpr int darkBackgroundLimit = 69;
 ui::Colour paneLabelColour(int backgroundRed, int backgroundGreen);
-
-// The identifiers of a quiz's controls (resources/identifiers.h), by its
-// layout. The list gives every question numberLabelBase; the grids
-// gridNumberLabelId(j).
-int numberLabelId(const QuizState& quiz, int question);
-// The list has one edit per question, answerEditOf(1, j, 1); the grids have
-// A a question, answerEditOf(A, j, k).
-int answerEditId(const QuizState& quiz, int question, int answer);
-// The question an answer edit belongs to, from 1.
-int questionOfAnswerEdit(const QuizState& quiz, int editId);
 
 ui::Result questionPaneProc(ui::WindowHandle pane, const ui::Event& event);

@@ -9,13 +9,10 @@
 
 namespace {
 
-QuizState* quiz = nullptr;
-ui::BrushHandle footerBrush = nullptr;
-
 // The panes and the footer follow the main window's client size.
-void layoutMainWindow(ui::WindowHandle window, int width, int height) {
-    ui::moveWindow(quiz->questionPane, 5, 50, paneWidthIn(width), height - 68);
-    ui::moveWindow(quiz->headerPane, 5, 2, paneWidthIn(width), 49);
+void layoutMainWindow(ui::WindowHandle window, const QuizState& quiz, int width, int height) {
+    ui::moveWindow(quiz.questionPane, 5, 50, paneWidthIn(width), height - 68);
+    ui::moveWindow(quiz.headerPane, 5, 2, paneWidthIn(width), 49);
     ui::moveWindow(ui::findControl(window, footerId), width - 145, height - 16, 150, 15);
 }
 
@@ -29,45 +26,52 @@ void centreOnDesktop(ui::WindowHandle window) {
     ui::moveWindowTo(window, x, y);
 }
 
-} // namespace
-
-QuizState* currentQuiz() {
-    return quiz;
+// The footer line, in the bottom right-hand corner once the window has its
+// size.
+void addFooter(ui::WindowHandle window, const QuizState& quiz) {
+    ui::Rect client = ui::clientRect(window);
+    ui::WindowHandle footer =
+        ui::createControl(window, ui::ControlKind::Static, footerId, quiz.footerText,
+                          ui::style::child | ui::style::visible, 720, client.bottom - 16, 140, 15);
+    ui::setFont(footer, ui::stockGuiFont(), true);
 }
 
+} // namespace
+
 ui::Result mainWindowProc(ui::WindowHandle window, const ui::Event& event) {
-    switch (event.kind) {
-    case ui::EventKind::Create: {
-        ui::Rect client = ui::clientRect(window);
-        ui::WindowHandle footer = ui::createControl(
-            window, ui::ControlKind::Static, footerId, quiz->footerText,
-            ui::style::child | ui::style::visible, 720, client.bottom - 16, 140, 15);
-        ui::setFont(footer, ui::stockGuiFont(), true);
+    if (event.kind == ui::EventKind::Create) {
         ui::setLargeIcon(window, ui::StockIcon::Question);
         return 0;
     }
+    // The window leads to its player from right after its creation (the
+    // footer is made then) until shutdown.
+    const Player* player = playerOf(window);
+    if (player == nullptr)
+        return ui::defaultProcedure(window, event);
+    QuizState& quiz = *player->state;
+    switch (event.kind) {
     case ui::EventKind::Size:
         if (event.code != ui::sizeMinimized)
-            layoutMainWindow(window, event.width, event.height);
+            layoutMainWindow(window, quiz, event.width, event.height);
         return 0;
     case ui::EventKind::Close:
         // The answer edits still exist here: save before the pane goes. The
         // main window itself stays until the process ends. A player whose
         // answers could not be saved may keep the window, and the answers.
-        if (!saveProgressBeforeClosing(*quiz))
+        if (!saveProgressBeforeClosing(quiz))
             return 0;
         [[fallthrough]];
     case ui::EventKind::Destroy:
-        ui::destroyWindow(quiz->questionPane);
+        ui::destroyWindow(quiz.questionPane);
         ui::postQuit(0);
         return 0;
     case ui::EventKind::ColourStatic:
         if (event.id != footerId)
             return 0;
-        event.colour->brush = footerBrush;
+        event.colour->brush = player->footerBrush;
         return 1;
     // A turn anywhere in the window scrolls the questions.
-    case ui::EventKind::MouseWheel: return wheelInQuestionPane(quiz->questionPane, event);
+    case ui::EventKind::MouseWheel: return wheelInQuestionPane(quiz.questionPane, event);
     default: return ui::defaultProcedure(window, event);
     }
 }
@@ -80,30 +84,32 @@ bool startPlayer(Player& player) {
                        "Zorbe", ui::MessageIcon::Information);
         return false;
     }
-    footerBrush = ui::createSolidBrush(ui::faceColour);
-    quiz = new QuizState;
-    loadContent(*quiz);
-    mediaStartup(*quiz);
+    player.footerBrush = ui::createSolidBrush(ui::faceColour);
+    player.state = new QuizState;
+    QuizState& quiz = *player.state;
+    loadContent(quiz);
+    mediaStartup(quiz);
+    player.fields = FieldHost{&quiz, applyHideSolved, bringAnswerIntoView};
 
     ui::WindowHandle window =
-        ui::createMainWindow(mainWindowClass, quiz->title, mainWindowWidth, mainWindowHeight);
+        ui::createMainWindow(mainWindowClass, quiz.title, mainWindowWidth, mainWindowHeight);
+    player.mainWindow = window;
+    // Every window of the player reaches the quiz through this one.
+    ui::setUserData(window, &player);
+    addFooter(window, quiz);
     centreOnDesktop(window);
 
-    quiz->headerPane = ui::createPane(window, headerPaneTemplate, headerPaneProc, 0);
-    ui::showWindow(quiz->headerPane, true);
+    quiz.headerPane = ui::createPane(window, headerPaneTemplate, headerPaneProc, 0);
+    ui::showWindow(quiz.headerPane, true);
     // The questions scroll both ways when they outgrow the pane.
-    quiz->questionPane = ui::createPane(window, questionPaneTemplate, questionPaneProc,
-                                        ui::style::vScroll | ui::style::hScroll);
+    quiz.questionPane = ui::createPane(window, questionPaneTemplate, questionPaneProc,
+                                       ui::style::vScroll | ui::style::hScroll);
 
-    warnWhenClipsCannotPlay(*quiz);
+    warnWhenClipsCannotPlay(quiz);
 
     ui::showWindow(window, true);
-    ui::showWindow(quiz->questionPane, true);
-    ui::sendEvent(quiz->questionPane, ui::Event{ui::EventKind::VScroll, ui::scrollTop});
-
-    player.state = quiz;
-    player.mainWindow = window;
-    player.footerBrush = footerBrush;
+    ui::showWindow(quiz.questionPane, true);
+    ui::sendEvent(quiz.questionPane, ui::Event{ui::EventKind::VScroll, ui::scrollTop});
     return true;
 }
 
@@ -113,10 +119,9 @@ void shutDownPlayer(Player& player) {
     // In the clip modes this also takes the main window, before the media
     // host goes.
     mediaShutdown(*player.state, player.mainWindow);
+    ui::setUserData(player.mainWindow, nullptr);
     ui::deleteBrush(player.footerBrush);
     delete player.state;
-    quiz = nullptr;
-    footerBrush = nullptr;
     player = Player{};
 }
 

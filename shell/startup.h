@@ -4,6 +4,7 @@
 #include "content/quiz_state.h"
 #include "platform/ui.h"
 #include "resources/identifiers.h"
+#include "shell/player.h"
 
 constexpr const char* mainWindowClass = "Zorbe";
 constexpr int mainWindowWidth = 930;
@@ -14,21 +15,12 @@ constexpr int paneWidthIn(int clientWidth) {
     return clientWidth - 11;
 }
 
-// What start-up built; shutDownPlayer releases it.
-struct Player {
-    QuizState* state = nullptr;
-    ui::WindowHandle mainWindow = nullptr;
-    ui::BrushHandle footerBrush = nullptr;
-};
-
-// The one quiz state of the process, for procedures that receive only a
-// window and an event. Null before start-up and after shutdown.
-QuizState* currentQuiz();
-
-// Start-up up to the message loop. False when the main window class could
-// not be registered (the user has been told; nothing else exists then).
+// Start-up up to the message loop, into player, which the main window then
+// keeps (shell/player.h). False when the main window class could not be
+// registered (the user has been told; nothing else exists then).
 bool startPlayer(Player& player);
-// Everything after the message loop, in order.
+// Everything after the message loop, in order; the main window, where it
+// outlives the player, no longer leads to it.
 void shutDownPlayer(Player& player);
 
 // The whole life of the player; returns the exit code.

@@ -18,7 +18,6 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "platform/system.h"
-#include "shell/question_pane.h"
 
 #include <algorithm>
 #include <atomic>

@@ -11,6 +11,7 @@
 #include "platform/memory/memory_ui.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/text_copy.h"
 #include "shell/startup.h"
 
 #include <cstdint>

@@ -108,10 +108,10 @@ public:
             return handled;
         }
         if (event == FL_MOUSEWHEEL) {
-            // One notch is 120, negative toward the user, as the platform says.
+            // One notch is wheelNotch, negative toward the user, as the platform says.
             int notches = Fl::event_dy();
             if (notches != 0) {
-                Event wheel{EventKind::MouseWheel, -notches * 120};
+                Event wheel{EventKind::MouseWheel, -notches * wheelNotch};
                 sendEvent(self, wheel);
                 return 1;
             }
@@ -176,7 +176,7 @@ public:
                 // passes it on to the main window, as the platform's
                 // default handling does.
                 self->part->passOn = false;
-                sendEvent(self, Event{EventKind::MouseWheel, -notches * 120});
+                sendEvent(self, Event{EventKind::MouseWheel, -notches * wheelNotch});
                 if (self->part->passOn && self->parent != nullptr)
                     return self->parent->part->widget->handle(FL_MOUSEWHEEL);
                 return 1;

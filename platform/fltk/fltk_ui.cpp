@@ -2,6 +2,7 @@
 // place, show and read them (fltk_ui_internal.h tells what they are made of).
 #include "platform/codepage.h"
 #include "platform/fltk/fltk_ui_internal.h"
+#include "platform/text_copy.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -218,7 +219,7 @@ int getText(WindowHandle window, char* buffer, int capacity) {
         if (window->kind == ControlKind::Edit && window->part->widget != nullptr)
             codepage::fromUtf8(static_cast<Fl_Input*>(window->part->widget)->value(), text);
     }
-    return windowTree::copyText(text, buffer, capacity);
+    return copyText(text.c_str(), buffer, capacity);
 }
 
 void setEditSelection(WindowHandle edit, int from, int to) {

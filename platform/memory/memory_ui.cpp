@@ -1,6 +1,7 @@
 #include "platform/memory/memory_ui.h"
 
 #include "platform/memory/memory_clip.h"
+#include "platform/text_copy.h"
 #include "platform/tree/tree_bitmaps.h"
 #include "platform/tree/tree_brushes.h"
 #include "platform/tree/tree_dialog.h"
@@ -204,7 +205,7 @@ void setText(WindowHandle window, const char* text) {
 }
 
 int getText(WindowHandle window, char* buffer, int capacity) {
-    return windowTree::copyText(isLive(window) ? window->text : std::string(), buffer, capacity);
+    return copyText(isLive(window) ? window->text.c_str() : "", buffer, capacity);
 }
 
 void setEditSelection(WindowHandle edit, int from, int to) {

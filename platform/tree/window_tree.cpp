@@ -3,7 +3,6 @@
 #include "platform/tree/tree_scroll.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
@@ -120,15 +119,6 @@ bool askColours(Window* control, ColourReply& reply) {
     return sendEvent(control->parent, event) != 0;
 }
 
-int copyText(const std::string& text, char* buffer, int capacity) {
-    if (capacity <= 0)
-        return 0;
-    int length = std::min<int>(static_cast<int>(text.size()), capacity - 1);
-    std::memcpy(buffer, text.data(), static_cast<size_t>(length));
-    buffer[length] = '\0';
-    return length;
-}
-
 int dispatchPosted() {
     int count = 0;
     while (!tree().posted.empty()) {
@@ -203,6 +193,15 @@ int controlId(WindowHandle window) {
 
 WindowHandle parentOf(WindowHandle window) {
     return isLive(window) ? window->parent : nullptr;
+}
+
+void setUserData(WindowHandle window, void* data) {
+    if (isLive(window))
+        window->userData = data;
+}
+
+void* userData(WindowHandle window) {
+    return isLive(window) ? window->userData : nullptr;
 }
 
 void setEditLimit(WindowHandle edit, int characters) {

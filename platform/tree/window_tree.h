@@ -47,6 +47,7 @@ struct Window {
     bool everShown = false;
     BitmapHandle bitmap = nullptr;
     ScrollInfo scroll[2]; // by ScrollBar
+    void* userData = nullptr;
     // Called as the window is destroyed, before its procedure hears of it.
     void (*destroyHook)(void*) = nullptr;
     void* destroyData = nullptr;
@@ -84,9 +85,6 @@ void sendSize(ui::Window* window, int code);
 // Asks the parent of a control for its colours, as painting it does; false
 // when the parent leaves the platform's defaults (or there is none).
 bool askColours(ui::Window* control, ui::ColourReply& reply);
-
-// Copies text into buffer as getText does; returns the length copied.
-int copyText(const std::string& text, char* buffer, int capacity);
 
 // Sends the posted events in order until none is left or a quit arrives;
 // returns how many were taken, the quit included.

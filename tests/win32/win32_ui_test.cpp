@@ -385,6 +385,41 @@ TEST_F(Win32Test, ASubclassedEditKeepsWhatItsProcedurePassesOn) {
     EXPECT_FALSE(IsWindow(hwndOf(edit)));
 }
 
+// The program's pointer on a window sits beside the backend's own ties to
+// it: frames, panes and subclassed edits keep both.
+TEST_F(Win32Test, EachWindowKeepsThePointerItIsGiven) {
+    ui::WindowHandle p = pane(1001);
+    ui::WindowHandle edit = ui::createControl(p, ui::ControlKind::Edit, 4001, "",
+                                              ui::style::child | ui::style::visible, 0, 0, 80, 20);
+    EXPECT_EQ(ui::userData(p), nullptr) << "nothing until set";
+    int frameState = 0, paneState = 0, editState = 0;
+    ui::setUserData(frame, &frameState);
+    ui::setUserData(p, &paneState);
+    ui::setUserData(edit, &editState);
+    previousProc = ui::subclassControl(edit, noXProc);
+    EXPECT_EQ(ui::userData(frame), &frameState);
+    EXPECT_EQ(ui::userData(p), &paneState);
+    EXPECT_EQ(ui::userData(edit), &editState);
+
+    received.clear();
+    ui::sendEvent(frame, ui::Event{ui::EventKind::VScroll, 1});
+    ui::sendEvent(p, ui::Event{ui::EventKind::VScroll, 2});
+    EXPECT_TRUE(receivedBy(frame, ui::EventKind::VScroll));
+    EXPECT_TRUE(receivedBy(p, ui::EventKind::VScroll));
+    SendMessageA(hwndOf(edit), WM_CHAR, 'y', 1);
+    SendMessageA(hwndOf(edit), WM_CHAR, 'x', 1);
+    char text[16];
+    ui::getText(edit, text, sizeof text);
+    EXPECT_EQ(std::string(text), "y") << "the edit's own procedure still runs";
+
+    ui::setUserData(p, nullptr);
+    EXPECT_EQ(ui::userData(p), nullptr);
+    ui::destroyWindow(edit);
+    EXPECT_EQ(ui::userData(edit), nullptr) << "a window that is gone keeps nothing";
+    EXPECT_EQ(ui::userData(nullptr), nullptr);
+    ui::setUserData(nullptr, &editState);
+}
+
 TEST_F(Win32Test, TheFocusReachesASubclassedEditAsEvents) {
     ui::showWindow(frame, true);
     ui::WindowHandle p = pane(1001);

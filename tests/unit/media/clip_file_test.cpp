@@ -3,6 +3,7 @@
 #include "../shell/shell_fixture.h"
 #include "media/clip.h"
 #include "platform/memory/memory_clip.h"
+#include "platform/text_copy.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -45,6 +45,7 @@ TEST(Identifiers, EachNameStandsForItsNumber) {
         {"columnLabelId", columnLabelId, 156},
         {"numberLabelBase", numberLabelBase, 2000},
         {"gridNumberLabelId(5)", gridNumberLabelId(5), 2005},
+        {"lastPaintedNumberLabelId(4)", lastPaintedNumberLabelId(4), 2244},
         {"questionLabelId", questionLabelId, 3000},
         {"firstAnswerEditId", firstAnswerEditId, 4001},
         {"resultLabelId(4001)", resultLabelId(4001), 5001},

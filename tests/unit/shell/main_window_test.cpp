@@ -259,8 +259,9 @@ TEST_F(MainWindowTest, ShutdownReleasesEveryFontAndBrush) {
     ASSERT_TRUE(startPlayer(player));
     ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
     ui::runMessageLoop(player.state->questionPane);
+    const ui::WindowHandle window = player.mainWindow;
     shutDownPlayer(player);
-    EXPECT_EQ(currentQuiz(), nullptr);
+    EXPECT_EQ(playerOf(window), nullptr);
     EXPECT_EQ(memory::liveBrushes(), 0);
     EXPECT_EQ(memory::liveFonts(), 0);
 }
