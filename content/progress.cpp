@@ -154,25 +154,31 @@ bool mayReplaceOtherAnswers(const char* name) {
 
 enum class SaveOutcome { Saved, Failed, Declined };
 
-SaveOutcome saveAskingFirst(QuizState& state) {
+// A save the user asked for or the closing one; the platform is told of
+// each that is made, and why.
+SaveOutcome saveAskingFirst(QuizState& state, ui::SaveReason reason) {
     char name[modulePathCapacity];
     if (answerFieldCount(state) > 0 && progressFileName(name, modulePathCapacity) &&
         changedElsewhere(state, name) && !mayReplaceOtherAnswers(name))
         return SaveOutcome::Declined;
-    return saveProgress(state) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    if (!saveProgress(state))
+        return SaveOutcome::Failed;
+    if (answerFieldCount(state) > 0 && progressFileName(name, modulePathCapacity))
+        ui::progressSaved(name, reason);
+    return SaveOutcome::Saved;
 }
 
 } // namespace
 
 bool saveProgressTellingFailure(QuizState& state) {
-    const SaveOutcome outcome = saveAskingFirst(state);
+    const SaveOutcome outcome = saveAskingFirst(state, ui::SaveReason::UserAsked);
     if (outcome == SaveOutcome::Failed)
         ui::messageBox(saveFailureText().c_str(), saveFailureCaption, ui::MessageIcon::Error);
     return outcome == SaveOutcome::Saved;
 }
 
 bool saveProgressBeforeClosing(QuizState& state) {
-    switch (saveAskingFirst(state)) {
+    switch (saveAskingFirst(state, ui::SaveReason::Closing)) {
     case SaveOutcome::Saved: return true;
     case SaveOutcome::Declined:
         return ui::askYesNo(closeAnywayQuestion, saveFailureCaption, ui::MessageIcon::Warning);

@@ -330,9 +330,15 @@ Result defaultProcedure(WindowHandle window, const Event& event);
 // of a pane painted over or not painted at all.
 void repaintAll(WindowHandle window);
 
-// Runs until postQuit; pane receives the dialog keyboard handling (Tab
-// between its controls). Returns the exit code given to postQuit.
-int runMessageLoop(WindowHandle pane);
+// What runs once the message loop has ended, with the exit code given to
+// postQuit.
+using LoopEnded = void (*)(int exitCode, void* context);
+// Runs the message loop until postQuit; pane receives the dialog keyboard
+// handling (Tab between its controls). Where the platform's loop blocks (the
+// desktop's), ended runs once it ends and the exit code is returned. Where
+// it cannot block (a web page), this returns 0 at once with the loop
+// running, and ended runs when it ends. ended may be null.
+int runMessageLoop(WindowHandle pane, LoopEnded ended, void* context);
 void postQuit(int exitCode);
 
 // --- Shell services -------------------------------------------------------
@@ -344,5 +350,20 @@ void messageBox(const char* text, const char* caption, MessageIcon icon = Messag
 bool askYesNo(const char* text, const char* caption, MessageIcon icon);
 // Opens text with the desktop's default handler (the verb "open").
 void openWithShell(const char* text);
+
+// Why the progress file was saved: the user asked ("Sauver" or F2), or the
+// main window is closing.
+enum class SaveReason { UserAsked, Closing };
+// Told after each save of the progress file at path. A platform may act on
+// the user's saves alone (a web page offers the file to keep); the desktop
+// ones have nothing to do.
+void progressSaved(const char* path, SaveReason reason);
+
+// What a control is to assistive technologies (screen readers): an answer
+// field, the status that shows its judgement, a picture, a button.
+enum class AccessibleRole { TextField, Status, Image, Button };
+// Gives control a role and a name (Windows-1252) for assistive
+// technologies. Backends without accessibility have nothing to do.
+void setAccessibleName(WindowHandle control, AccessibleRole role, const char* name);
 
 } // namespace ui

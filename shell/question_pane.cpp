@@ -1,5 +1,7 @@
 #include "shell/question_pane.h"
 
+#include "shell/accessible_names.h"
+
 #include "answers/answer_edit.h"
 #include "answers/answer_field.h"
 #include "answers/feedback.h"
@@ -389,6 +391,7 @@ void buildBlocks(ui::WindowHandle pane, QuestionPane& state, QuizState& quiz, Fi
     keepUnsavedLines(quiz, build.progress);
     rememberProgressRead(quiz, build.progress);
     closeProgress(build.progress);
+    nameQuestionControls(quiz, pane);
     updateScrollRanges(quiz, pane);
 }
 

@@ -126,10 +126,17 @@ void shutDownPlayer(Player& player) {
 }
 
 int runPlayer() {
-    Player player;
-    if (!startPlayer(player))
+    // Where the message loop runs on after this returns (a web page), the
+    // player outlives the call; it goes when the loop ends.
+    Player* player = new Player;
+    if (!startPlayer(*player)) {
+        delete player;
         return 0;
-    int exitCode = ui::runMessageLoop(player.state->questionPane);
-    shutDownPlayer(player);
-    return exitCode;
+    }
+    const ui::LoopEnded ended = [](int, void* context) {
+        Player* done = static_cast<Player*>(context);
+        shutDownPlayer(*done);
+        delete done;
+    };
+    return ui::runMessageLoop(player->state->questionPane, ended, player);
 }

@@ -86,7 +86,7 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
     return isLive(window) ? builtIn(window, event) : 0;
 }
 
-int runMessageLoop(WindowHandle pane) {
+int runMessageLoop(WindowHandle pane, LoopEnded ended, void* context) {
     dialogPane() = pane;
     Fl::event_dispatch(dispatchEvent);
     while (!windowTree::quitReceived()) {
@@ -99,7 +99,10 @@ int runMessageLoop(WindowHandle pane) {
     }
     Fl::event_dispatch(nullptr);
     dialogPane() = nullptr;
-    return windowTree::exitCode();
+    const int exitCode = windowTree::exitCode();
+    if (ended != nullptr)
+        ended(exitCode, context);
+    return exitCode;
 }
 
 } // namespace ui

@@ -381,6 +381,10 @@ void openWithShell(const char* text) {
     fl_open_uri(codepage::toUtf8(text).c_str(), message, sizeof message);
 }
 
+// Nothing in the desktop's reach uses these yet.
+void progressSaved(const char*, SaveReason) {}
+void setAccessibleName(WindowHandle, AccessibleRole, const char*) {}
+
 } // namespace ui
 
 std::shared_ptr<ui::WindowPart> windowTree::newPart() {

@@ -26,6 +26,9 @@ struct WindowPart {
     bool handCursor = false;
     StockIcon largeIcon = StockIcon::Application;
     long stacking = 0; // the higher, the nearer the top of its siblings
+    bool accessibleNamed = false;
+    AccessibleRole accessibleRole = AccessibleRole::TextField;
+    std::string accessibleName;
 };
 
 struct Font {
@@ -45,6 +48,7 @@ struct MemoryDesktop {
     std::set<Font*> fonts;
     std::vector<memory::MessageRecord> messages;
     std::vector<std::string> links;
+    std::vector<memory::SaveRecord> saves;
     Rect desktop{0, 0, 1280, 1024};
     bool answerYes = true;   // what askYesNo answers
     long topStacking = 0;    // above every window made
@@ -361,9 +365,12 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
     return 0;
 }
 
-int runMessageLoop(WindowHandle) {
+int runMessageLoop(WindowHandle, LoopEnded ended, void* context) {
     memory::dispatchPosted();
-    return windowTree::exitCode();
+    const int exitCode = windowTree::exitCode();
+    if (ended != nullptr)
+        ended(exitCode, context);
+    return exitCode;
 }
 
 void messageBox(const char* text, const char* caption, MessageIcon icon) {
@@ -377,6 +384,18 @@ bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
 
 void openWithShell(const char* text) {
     desk().links.push_back(text);
+}
+
+void progressSaved(const char* path, SaveReason reason) {
+    desk().saves.push_back({path, reason});
+}
+
+void setAccessibleName(WindowHandle control, AccessibleRole role, const char* name) {
+    if (isLive(control)) {
+        control->part->accessibleRole = role;
+        control->part->accessibleName = name;
+        control->part->accessibleNamed = true;
+    }
 }
 
 } // namespace ui
@@ -410,6 +429,16 @@ void answerQuestionsWith(bool yes) {
 }
 const std::vector<std::string>& openedLinks() {
     return desk().links;
+}
+const std::vector<SaveRecord>& progressSaves() {
+    return desk().saves;
+}
+bool accessibleNameOf(ui::WindowHandle control, ui::AccessibleRole& role, std::string& name) {
+    if (!isLive(control) || !control->part->accessibleNamed)
+        return false;
+    role = control->part->accessibleRole;
+    name = control->part->accessibleName;
+    return true;
 }
 int liveFonts() {
     return static_cast<int>(desk().fonts.size());

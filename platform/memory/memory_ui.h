@@ -31,6 +31,17 @@ const std::vector<MessageRecord>& messages();
 void answerQuestionsWith(bool yes);
 const std::vector<std::string>& openedLinks();
 
+// The saves of the progress file the shell told of, in order.
+struct SaveRecord {
+    std::string path;
+    ui::SaveReason reason;
+};
+const std::vector<SaveRecord>& progressSaves();
+
+// The role and name control was given for assistive technologies; false
+// when it was given none.
+bool accessibleNameOf(ui::WindowHandle control, ui::AccessibleRole& role, std::string& name);
+
 // Objects created and not yet deleted.
 int liveFonts();
 int liveBrushes();

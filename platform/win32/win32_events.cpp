@@ -403,7 +403,7 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
     return CallWindowProcA(own, hwnd, message, wParam, lParam);
 }
 
-int runMessageLoop(WindowHandle pane) {
+int runMessageLoop(WindowHandle pane, LoopEnded ended, void* context) {
     MSG message = {};
     HWND dialog = hwndOf(pane);
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
@@ -414,7 +414,10 @@ int runMessageLoop(WindowHandle pane) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    return static_cast<int>(message.wParam);
+    const int exitCode = static_cast<int>(message.wParam);
+    if (ended != nullptr)
+        ended(exitCode, context);
+    return exitCode;
 }
 
 void postQuit(int exitCode) {

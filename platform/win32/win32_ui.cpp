@@ -323,4 +323,9 @@ void openWithShell(const char* text) {
     ShellExecuteA(nullptr, "open", text, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+// The saved file stays where it is; the controls are named by their
+// windows' own texts, which is all the player's Windows versions offered.
+void progressSaved(const char*, SaveReason) {}
+void setAccessibleName(WindowHandle, AccessibleRole, const char*) {}
+
 } // namespace ui

@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, ClosingSavesWhileTheAnswerEditsStillExistThenEndsTheLoop)
     ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
     EXPECT_FALSE(memory::isLive(pane));
     EXPECT_TRUE(memory::isLive(player.mainWindow)) << "closing does not destroy the main window";
-    EXPECT_EQ(ui::runMessageLoop(pane), 0);
+    EXPECT_EQ(ui::runMessageLoop(pane, nullptr, nullptr), 0);
 
     std::ifstream saved("Quiz.txt", std::ios::binary);
     ASSERT_TRUE(saved) << "the progress file is written in the current directory";
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, APlayerShowingFewerFieldsThanTheFileKeepsTheRestOfIt) {
 TEST_F(MainWindowTest, ShutdownReleasesEveryFontAndBrush) {
     ASSERT_TRUE(startPlayer(player));
     ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
-    ui::runMessageLoop(player.state->questionPane);
+    ui::runMessageLoop(player.state->questionPane, nullptr, nullptr);
     const ui::WindowHandle window = player.mainWindow;
     shutDownPlayer(player);
     EXPECT_EQ(playerOf(window), nullptr);
@@ -279,6 +279,43 @@ TEST_F(MainWindowTest, ARefusedWindowClassIsToldAndNothingIsBuilt) {
     EXPECT_EQ(memory::liveBrushes(), 0);
     memory::failNextRegistration();
     EXPECT_EQ(runPlayer(), 0);
+}
+
+// Every save the player makes tells the platform why: the user's "Sauver"
+// and F2, or closing. A save declined or failed tells nothing.
+TEST_F(MainWindowTest, EachSaveTellsThePlatformWhyItWasMade) {
+    start(quizOf(QuizMode::List, 2));
+    ui::sendEvent(control(4001), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    ui::sendEvent(header(), ui::Event{ui::EventKind::Command, ui::notifyClicked, 27});
+    writeProgress("ailleurs\r\n\r\n");
+    memory::answerQuestionsWith(false);
+    ui::sendEvent(control(4001), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    failReplaceStepForTesting(ReplaceStep::Create);
+    memory::answerQuestionsWith(true);
+    ui::sendEvent(control(4001), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    failReplaceStepForTesting(ReplaceStep::None);
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+
+    const std::vector<memory::SaveRecord>& saves = memory::progressSaves();
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_EQ(saves[0].reason, ui::SaveReason::UserAsked);
+    EXPECT_EQ(saves[1].reason, ui::SaveReason::UserAsked);
+    EXPECT_EQ(saves[2].reason, ui::SaveReason::Closing);
+    for (const memory::SaveRecord& save : saves)
+        EXPECT_EQ(save.path, "Quiz.txt");
+}
+
+// What follows the message loop runs once it has ended, with its exit code:
+// on the desktop before runMessageLoop returns.
+TEST_F(MainWindowTest, WhatFollowsTheLoopRunsOnceWithItsExitCode) {
+    start(quizOf(QuizMode::List, 2));
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    std::vector<int> ended;
+    const ui::LoopEnded note = [](int exitCode, void* context) {
+        static_cast<std::vector<int>*>(context)->push_back(exitCode);
+    };
+    EXPECT_EQ(ui::runMessageLoop(pane(), note, &ended), 0);
+    EXPECT_EQ(ended, std::vector<int>{0});
 }
 
 } // namespace
