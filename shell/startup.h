@@ -23,7 +23,8 @@ bool startPlayer(Player& player);
 // outlives the player, no longer leads to it.
 void shutDownPlayer(Player& player);
 
-// The whole life of the player; returns the exit code.
+// Starts the player and runs its message loop; the player ends with the
+// loop. Returns the exit code (0 at once where the loop runs on).
 int runPlayer();
 
 ui::Result mainWindowProc(ui::WindowHandle window, const ui::Event& event);
