@@ -158,12 +158,14 @@ enum class SaveOutcome { Saved, Failed, Declined };
 // each that is made, and why.
 SaveOutcome saveAskingFirst(QuizState& state, ui::SaveReason reason) {
     char name[modulePathCapacity];
-    if (answerFieldCount(state) > 0 && progressFileName(name, modulePathCapacity) &&
-        changedElsewhere(state, name) && !mayReplaceOtherAnswers(name))
+    // A quiz without answers writes no file, and has none to ask about.
+    const bool writesFile =
+        answerFieldCount(state) > 0 && progressFileName(name, modulePathCapacity);
+    if (writesFile && changedElsewhere(state, name) && !mayReplaceOtherAnswers(name))
         return SaveOutcome::Declined;
     if (!saveProgress(state))
         return SaveOutcome::Failed;
-    if (answerFieldCount(state) > 0 && progressFileName(name, modulePathCapacity))
+    if (writesFile)
         ui::progressSaved(name, reason);
     return SaveOutcome::Saved;
 }
