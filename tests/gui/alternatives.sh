@@ -12,7 +12,6 @@ set -euo pipefail
 tool=$1
 player=$2
 source "$(dirname "$0")/lib.sh"
-shots=${SHOT_DIR:-$work}
 
 printf '%s\n' 'title = "Variantes"' '[[question]]' 'text = "Ouvrez la porte avec..."' \
     'answer1 = ["la clé", "la clef"]' '[[question]]' 'text = "Et le coffre avec..."' \
@@ -20,24 +19,14 @@ printf '%s\n' 'title = "Variantes"' '[[question]]' 'text = "Ouvrez la porte avec
 pack_quiz "$tool" "$work/variantes.toml" "$player" variantes
 # The progress file of both players is variantes.txt, in Windows-1252.
 printf 'la cl\xe9\r\n\r\n' >"$work/variantes.txt"
-[ ${#run[@]} -eq 0 ] || wine_start "$3" "$4"
-
-start_player "${run[@]}" "$packed"
-wait_for_main "Variantes"
+open_packed "Variantes" "${3:-}" "${4:-}"
 sleep 1
 
-success="rgb(0,255,0)"
-shoot() { import -window root "$shots/$1.png"; }
-green() { colour_count "$shots/$1.png" "$success"; }
 shoot restored
 first=$(green restored)
 echo "green after start-up: $first"
 [ "$first" -gt 1000 ] || fail "the restored \"la clé\" was not judged BRAVO"
-# The result label is 180 pixels right of its edit; the next row 25 below.
-box=$(colour_box "$shots/restored.png" "$success")
-[[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no green label found"
-xdotool mousemove $((BASH_REMATCH[3] - 180 + 60)) $((BASH_REMATCH[4] + 25 + 8)) click 1
-sleep 0.3
+click_below_green restored 1
 xdotool type --delay 30 "les clefs"
 xdotool key Return
 sleep 0.5

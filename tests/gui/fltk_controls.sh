@@ -151,7 +151,7 @@ xdotool type --delay 10 "1234567890"
 xdotool mousemove $((X + $(column_x 2) + 50)) $((Y + field_y + 10)) click 1
 text_box() {
     shoot centred
-    convert "$work/centred.png" -crop "199x18+$((X + x1 + 1))+$((Y + field_y + 1))" +repage \
+    convert "$shots/centred.png" -crop "199x18+$((X + x1 + 1))+$((Y + field_y + 1))" +repage \
         -fuzz 30% -trim -format '%X %w' info:
 }
 left_room=-1

@@ -21,7 +21,7 @@ warning_yellow="rgb(250,200,20)"
 
 # Pixels of the box that are of any strong colour: an icon's.
 coloured() {
-    convert "$work/box.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \
+    convert "$shots/box.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \
         -fx 'max(r,max(g,b)) - min(r,min(g,b)) > 0.3 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
 }
 

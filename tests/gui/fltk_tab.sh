@@ -52,12 +52,12 @@ colour_box() {
     local crop=(-crop "${client_w}x${client_h}+$((X + 6))+$((Y + 51))" +repage -fill black
         +opaque "$2" -fill white -opaque "$2")
     local count
-    count=$(convert "$work/$1.png" "${crop[@]}" -format '%[fx:round(mean*w*h)]' info:)
+    count=$(convert "$shots/$1.png" "${crop[@]}" -format '%[fx:round(mean*w*h)]' info:)
     if [ "$count" -eq 0 ]; then
         echo "0 0 0 0"
         return
     fi
-    convert "$work/$1.png" "${crop[@]}" -trim -format '%w %h %X %Y' info: | tr -d '+'
+    convert "$shots/$1.png" "${crop[@]}" -trim -format '%w %h %X %Y' info: | tr -d '+'
 }
 
 # One green label, in column $1: sets box_w, box_h, box_x, box_y.

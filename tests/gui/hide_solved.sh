@@ -10,17 +10,11 @@ player=$1
 source "$(dirname "$0")/lib.sh"
 start_player "$player"
 wait_for_main "Drapeaux du monde"
-shots=${SHOT_DIR:-$work}
 
-shoot() { import -window root "$shots/$1.png"; }
 # The colour of a pixel of the main window's client area, as "r,g,b".
 pixel() {
     convert "$shots/$1.png" -format \
         "%[fx:int(255*p{$(( X + $2 )),$(( Y + $3 ))}.r)],%[fx:int(255*p{$(( X + $2 )),$(( Y + $3 ))}.g)],%[fx:int(255*p{$(( X + $2 )),$(( Y + $3 ))}.b)]" info:
-}
-count() {
-    convert "$shots/$1.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
-        +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
 }
 
 # The question pane's client area starts at (6, 51); the first row's answer
@@ -37,16 +31,11 @@ xdotool type --delay 10 "Allemagne"
 xdotool key Return
 sleep 0.4
 shoot followed
-green=$(count followed "rgb(0,255,0)")
+green=$(window_count followed "$success")
 echo "after tabbing into the second row: $green success pixels"
 [ "$green" -gt 300 ] || { echo "the pane did not follow the reached field"; exit 1; }
 
-xdotool mousemove $(( X + 300 )) $(( Y + 300 ))
-for _ in $(seq 1 20); do
-    xdotool click 4
-    sleep 0.03
-done
-sleep 0.3
+wheel_up 20 300 300
 shoot top
 # The Swiss answer picture is back at the top of the second column.
 top=$(pixel top 472 141)

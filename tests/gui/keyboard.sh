@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The answer fields' keyboard in a real window: Enter judges, Tab moves on
 # and the pane follows the reached field, the wheel scrolls, F2 saves.
-# Usage: keyboard.sh ZORBE-TOOL PLAYER (under with-xvfb). SHOT=file.png keeps
-# the last screenshot.
+# Usage: keyboard.sh ZORBE-TOOL PLAYER (under with-xvfb). SHOT_DIR=folder
+# keeps the screenshots.
 set -euo pipefail
 tool=$1
 player=$2
@@ -12,12 +12,10 @@ cd "$work"
 start_player "$work/longlist"
 wait_for_main "Trente questions"
 
-shot=${SHOT:-$work/shot.png}
-# Pixels of one colour inside the main window.
+# Pixels of one colour inside the main window, as it is now.
 count() {
-    import -window root "$shot"
-    convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "$1" \
-        -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:
+    shoot keyboard
+    window_count keyboard "$1"
 }
 
 # The first answer field: pane at (5, 50), its border, the field at (610, 5).
@@ -45,12 +43,7 @@ echo "after Tab to 25: red $red, green $green"
 [ "$green" -lt 100 ] || { echo "the first row should have scrolled out of view"; exit 1; }
 
 # Back up with the wheel: 50 pixels a notch.
-xdotool mousemove $(( X + 300 )) $(( Y + 200 ))
-for _ in $(seq 1 30); do
-    xdotool click 4
-    sleep 0.03
-done
-sleep 0.3
+wheel_up 30 300 200
 green=$(count "rgb(0,255,0)")
 echo "after the wheel: green $green"
 [ "$green" -gt 500 ] || { echo "the wheel did not bring the first row back"; exit 1; }

@@ -8,6 +8,8 @@ gui_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The source tree, whose demo quizzes some tests pack.
 gui_source=$(cd "$gui_here/../.." && pwd)
 work=$(mktemp -d)
+# Screenshots go here; SHOT_DIR=folder keeps them after the test.
+shots=${SHOT_DIR:-$work}
 pid=
 # Waits end this many seconds before the test's time-out (CTest passes it
 # in ZORBE_GUI_TIMEOUT), leaving time to report what went wrong.
@@ -87,9 +89,9 @@ close_and_wait() {
     return $status
 }
 
-# shoot NAME: a screenshot of the whole display, kept as $work/NAME.png.
+# shoot NAME: a screenshot of the whole display, kept as $shots/NAME.png.
 shoot() {
-    import -window root "$work/$1.png"
+    import -window root "$shots/$1.png"
 }
 
 # pixels_not NAME X Y WIDTH HEIGHT COLOUR [FUZZ]: how many pixels of that
@@ -97,7 +99,7 @@ shoot() {
 # COLOUR (within FUZZ percent).
 pixels_not() {
     local region="$work/region.png" solid="$work/solid.png"
-    convert "$work/$1.png" -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$region"
+    convert "$shots/$1.png" -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$region"
     convert -size "$4x$5" "xc:$6" "$solid"
     compare -metric AE -fuzz "${7:-0}%" "$region" "$solid" null: 2>&1 || true
 }
@@ -136,6 +138,14 @@ pack_quiz() {
     "$1" pack "$2" -o "$packed" --player "$3" >/dev/null
 }
 
+# open_packed CAPTION [PREFIX win32|win64]: starts what pack_quiz packed,
+# under Wine in PREFIX for a Windows player, and waits for its main window.
+open_packed() {
+    [ ${#run[@]} -eq 0 ] || wine_start "$2" "$3"
+    start_player "${run[@]}" "$packed"
+    wait_for_main "$1"
+}
+
 # wine_start PREFIX win32|win64: Wine for the Windows programs the test
 # starts from here on. Points Wine at PREFIX (32-bit for win32, 64-bit for
 # win64), makes it on first use, and gives the programs a HOME of their own
@@ -172,6 +182,43 @@ wine_cleanup() {
 colour_count() {
     convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
         -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The result label's colour for "BRAVO".
+success="rgb(0,255,0)"
+
+# green NAME: how many pixels of screenshot NAME are the success colour.
+green() {
+    colour_count "$shots/$1.png" "$success"
+}
+
+# click_below_green NAME ROWS: clicks the answer field ROWS rows of a list
+# quiz below the first "BRAVO" label of screenshot NAME. The result label is
+# 180 pixels right of its edit; rows are 25 pixels apart.
+click_below_green() {
+    local box
+    box=$(colour_box "$shots/$1.png" "$success")
+    [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no green label found"
+    xdotool mousemove $((BASH_REMATCH[3] - 180 + 60)) $((BASH_REMATCH[4] + 25 * $2 + 8)) click 1
+    sleep 0.3
+}
+
+# window_count NAME COLOUR: how many pixels of the main window, in
+# screenshot NAME, are COLOUR.
+window_count() {
+    convert "$shots/$1.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
+        +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# wheel_up NOTCHES X Y: turns the wheel up by NOTCHES with the pointer at
+# (X, Y) of the main window.
+wheel_up() {
+    xdotool mousemove $((X + $2)) $((Y + $3))
+    for _ in $(seq 1 "$1"); do
+        xdotool click 4
+        sleep 0.03
+    done
+    sleep 0.3
 }
 
 # colour_box SHOT COLOUR: the bounding box of COLOUR in SHOT, as

@@ -12,7 +12,6 @@ player=$(readlink -f "$1")
 caption=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
-shots=${SHOT_DIR:-$work}
 
 unshare --mount true 2>/dev/null || { echo "no mount namespace here: skipped"; exit 77; }
 # Every libmpv the loader could find, hidden behind an empty file.

@@ -9,7 +9,6 @@ set -euo pipefail
 tool=$1
 player=$2
 source "$(dirname "$0")/lib.sh"
-shots=${SHOT_DIR:-$work}
 
 {
     echo 'title = "Villes"'
@@ -21,23 +20,13 @@ pack_quiz "$tool" "$work/villes.toml" "$player" villes
 # The first answer comes back right: its green label shows where the
 # fields are.
 printf 'Paris\r\n' >"$work/villes.txt"
-[ ${#run[@]} -eq 0 ] || wine_start "$3" "$4"
-
-start_player "${run[@]}" "$packed"
-wait_for_main "Villes"
+open_packed "Villes" "${3:-}" "${4:-}"
 sleep 1
 
-success="rgb(0,255,0)"
-shoot() { import -window root "$shots/$1.png"; }
-green() { colour_count "$shots/$1.png" "$success"; }
 shoot restored
 first=$(green restored)
 [ "$first" -gt 1000 ] || fail "the restored \"Paris\" was not judged BRAVO"
-# The result label is 180 pixels right of its edit; the next row 25 below.
-box=$(colour_box "$shots/restored.png" "$success")
-[[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no green label found"
-xdotool mousemove $((BASH_REMATCH[3] - 180 + 60)) $((BASH_REMATCH[4] + 25 + 8)) click 1
-sleep 0.3
+click_below_green restored 1
 for typed in Lyo Nante Lill; do
     xdotool type --delay 30 "$typed"
     xdotool key Tab

@@ -10,7 +10,6 @@ set -euo pipefail
 tool=$1
 player=$2
 source "$(dirname "$0")/lib.sh"
-shots=${SHOT_DIR:-$work}
 
 printf '%s\n' 'title = "Deux fenetres"' '[[question]]' 'text = "Premier ?"' \
     'answer1 = "alpha"' '[[question]]' 'text = "Second ?"' 'answer1 = "beta"' >"$work/deux.toml"
@@ -47,7 +46,7 @@ field "$b_main" 2
 xdotool type --delay 20 "beta"
 xdotool key F2
 open_box "Zorbe"
-cp "$work/box.png" "$shots/two-windows.png"
+cp "$shots/box.png" "$shots/two-windows.png"
 [ "$(saved)" = "alpha||" ] || fail "B saved before it was answered: $(saved)"
 yellow=$(pixels_of box 0 0 "$WIDTH" "$HEIGHT" "rgb(250,200,20)")
 [ "$yellow" -gt 200 ] || fail "the question does not show the warning icon"

@@ -13,15 +13,11 @@ player=$2
 prefix=$3
 arch=$4
 source "$(dirname "$0")/lib.sh"
-shots=${SHOT_DIR:-$work}
 
 pack_quiz "$tool" "$gui_source/resources/demo/demo.toml" "$player" demo
-wine_start "$prefix" "$arch"
-start_player "${run[@]}" "$packed"
-wait_for_main "Drapeaux du monde"
+open_packed "Drapeaux du monde" "$prefix" "$arch"
 sleep 1
 
-shoot() { import -window root "$shots/$1.png"; }
 # The header's client area is the one place painted in the header brush.
 shoot start
 box=$(convert "$shots/start.png" -fill black +opaque "srgb(128,128,255)" -format "%@" info:)
@@ -41,7 +37,6 @@ extent() {
 }
 link_crop="115x18+$((hx + header_w - 134))+$hy"
 link_blue="rgb(50,50,255)"
-success="rgb(0,255,0)"
 
 # Solve the first row: the fields are 275 pixels down, in columns 290 apart.
 xdotool mousemove $((px + 46 + 100)) $((py + 275 + 10)) click 1

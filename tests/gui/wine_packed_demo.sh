@@ -18,10 +18,7 @@ pack_quiz "$tool" "$gui_source/resources/demo/demo.toml" "$player" demo
 inspected=$("$tool" inspect "$packed")
 grep -q '"title": "Drapeaux du monde"' <<<"$inspected" ||
     { echo "the packed player does not read back"; exit 1; }
-wine_start "$prefix" "$arch"
-
-start_player "${run[@]}" "$packed"
-wait_for_main "Drapeaux du monde"
+open_packed "Drapeaux du monde" "$prefix" "$arch"
 sleep 1
 
 shot=${SHOT:-$work/shot.png}
