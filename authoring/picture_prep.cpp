@@ -22,10 +22,7 @@
 // This copy of stb_image is the tool's, with limits of its own and every
 // format packing reads; the player's copy (platform/picture_decode.cpp)
 // reads no PNG and keeps the player's limits. Both are static, so they
-// never meet. Records start zeroed, as in the player's copy.
-#define STBI_MALLOC(size) std::calloc(1, size)
-#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
-#define STBI_FREE(pointer) std::free(pointer)
+// never meet.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG

@@ -12,12 +12,6 @@
 #include <climits>
 #include <cstdlib>
 
-// The loader's records start zeroed: a JPEG scan that uses a Huffman table
-// the file never defined then finds an empty table rather than whatever the
-// memory held.
-#define STBI_MALLOC(size) std::calloc(1, size)
-#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
-#define STBI_FREE(pointer) std::free(pointer)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG

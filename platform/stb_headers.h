@@ -19,6 +19,13 @@
 
 #if defined(STB_IMAGE_IMPLEMENTATION) && !defined(ZORBE_STB_IMAGE_INCLUDED)
 #define ZORBE_STB_IMAGE_INCLUDED
+// The reader's records start zeroed: a JPEG scan that uses a Huffman table
+// the file never defined then finds an empty table rather than whatever the
+// memory held.
+#include <cstdlib>
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #include <stb/stb_image.h>
 #endif
 

@@ -28,57 +28,89 @@ HeaderPane* headerOf(ui::WindowHandle pane) {
     return static_cast<HeaderPane*>(ui::userData(pane));
 }
 
-ui::WindowHandle addControl(ui::WindowHandle pane, ui::ControlKind kind, int id, const char* text,
-                            uint32_t styleBits, int x, int y, int width, int height) {
-    return ui::createControl(pane, kind, id, text, shown | styleBits, x, y, width, height);
+// Which font a header control is given when it is made.
+enum class HeaderFont { None, Gui, Link, Title, Score };
+
+// The header's controls in the order they are made (their stacking order),
+// with their places at creation; Size then moves them to the pane's width.
+struct HeaderControl {
+    ui::ControlKind kind;
+    int id;
+    uint32_t style;
+    int x, y, width, height;
+    HeaderFont font;
+};
+
+constexpr HeaderControl headerControls[] = {
+    {ui::ControlKind::Static, headerLinkId, ui::style::staticNotify, 736, 5, 115, linkLabelHeight,
+     HeaderFont::Link},
+    {ui::ControlKind::Static, headerById, ui::style::staticLeft, 736, 25, 27, 18, HeaderFont::Gui},
+    {ui::ControlKind::Static, headerAuthorId, ui::style::staticLeft, 763, 25, 85, 18,
+     HeaderFont::Gui},
+    // The box reaches under the link; it must not paint over it.
+    {ui::ControlKind::Button, headerHideId, ui::style::buttonAutoCheckBox | ui::style::clipSiblings,
+     666, 5, 65, 18, HeaderFont::Gui},
+    {ui::ControlKind::Button, headerSaveId, ui::style::buttonPush, 666, 25, 55, 18,
+     HeaderFont::Gui},
+    {ui::ControlKind::Static, headerExplanationId, ui::style::staticLeft, 110, 19, 490, 27,
+     HeaderFont::Gui},
+    {ui::ControlKind::Static, headerTitleId, ui::style::staticLeft, 110, 3, 190, 18,
+     HeaderFont::Title},
+    {ui::ControlKind::Static, headerCodeLabelId, ui::style::staticLeft, 7, 29, 36, 15,
+     HeaderFont::Gui},
+    {ui::ControlKind::Static, headerScoreId, ui::style::staticCenter, 10, 1, 80, 20,
+     HeaderFont::Score},
+    {ui::ControlKind::Edit, headerCodeId, ui::style::editReadOnly, 44, 29, 53, 16, HeaderFont::Gui},
+    {ui::ControlKind::Static, headerScoreSeparatorId, ui::style::border, 0, 26, 100, 1,
+     HeaderFont::None},
+    {ui::ControlKind::Static, headerLeftSeparatorId, ui::style::border, 100, 0, 1, 50,
+     HeaderFont::None},
+    {ui::ControlKind::Static, headerRightSeparatorId, ui::style::border, 730, 0, 1, 50,
+     HeaderFont::None},
+};
+
+// A control's text when it is made; score holds the score's.
+const char* headerText(int id, const QuizState& quiz, const char* score) {
+    switch (id) {
+    case headerLinkId: return quiz.linkText;
+    case headerById: return "Par :";
+    case headerAuthorId: return quiz.author;
+    case headerHideId: return "Cacher";
+    case headerSaveId: return "Sauver";
+    case headerExplanationId: return quiz.explanation;
+    case headerTitleId: return quiz.title;
+    case headerCodeLabelId: return " Code :";
+    case headerScoreId: return score;
+    default: return "";
+    }
 }
 
-void setGuiFont(ui::WindowHandle control) {
-    ui::setFont(control, ui::stockGuiFont(), true);
+void setHeaderFont(ui::WindowHandle control, HeaderFont font, const HeaderPane& header,
+                   const QuizState& quiz) {
+    switch (font) {
+    case HeaderFont::None: return;
+    case HeaderFont::Gui: ui::setFont(control, ui::stockGuiFont(), true); return;
+    case HeaderFont::Link: ui::setFont(control, header.linkFont, false); return;
+    case HeaderFont::Title: ui::setFont(control, quiz.titleFont, false); return;
+    case HeaderFont::Score: ui::setFont(control, quiz.scoreFont, false); return;
+    }
 }
 
 void buildHeader(ui::WindowHandle pane, HeaderPane& header, const QuizState& quiz) {
-    ui::WindowHandle link = addControl(pane, ui::ControlKind::Static, headerLinkId, quiz.linkText,
-                                       ui::style::staticNotify, 736, 5, 115, linkLabelHeight);
     header.linkFont = ui::createFont(linkFontRecord());
-    ui::setFont(link, header.linkFont, false);
-    ui::setHandCursor(link);
-
-    setGuiFont(addControl(pane, ui::ControlKind::Static, headerById, "Par :", ui::style::staticLeft,
-                          736, 25, 27, 18));
-    setGuiFont(addControl(pane, ui::ControlKind::Static, headerAuthorId, quiz.author,
-                          ui::style::staticLeft, 763, 25, 85, 18));
-    if (quiz.quizMode == QuizMode::Pictures) {
-        // The box reaches under the link; it must not paint over it.
-        setGuiFont(addControl(pane, ui::ControlKind::Button, headerHideId, "Cacher",
-                              ui::style::buttonAutoCheckBox | ui::style::clipSiblings, 666, 5, 65,
-                              18));
-    }
-    setGuiFont(addControl(pane, ui::ControlKind::Button, headerSaveId, "Sauver",
-                          ui::style::buttonPush, 666, 25, 55, 18));
-    setGuiFont(addControl(pane, ui::ControlKind::Static, headerExplanationId, quiz.explanation,
-                          ui::style::staticLeft, 110, 19, 490, 27));
-    ui::WindowHandle title = addControl(pane, ui::ControlKind::Static, headerTitleId, quiz.title,
-                                        ui::style::staticLeft, 110, 3, 190, 18);
-    ui::setFont(title, quiz.titleFont, false);
-    setGuiFont(addControl(pane, ui::ControlKind::Static, headerCodeLabelId,
-                          " Code :", ui::style::staticLeft, 7, 29, 36, 15));
-
     char score[32];
     std::snprintf(score, sizeof score, " 0 / %d", quiz.questionCount);
-    ui::WindowHandle scoreLabel = addControl(pane, ui::ControlKind::Static, headerScoreId, score,
-                                             ui::style::staticCenter, 10, 1, 80, 20);
-    ui::setFont(scoreLabel, quiz.scoreFont, false);
-    setGuiFont(addControl(pane, ui::ControlKind::Edit, headerCodeId, "", ui::style::editReadOnly,
-                          44, 29, 53, 16));
-
-    addControl(pane, ui::ControlKind::Static, headerScoreSeparatorId, "", ui::style::border, 0, 26,
-               100, 1);
-    addControl(pane, ui::ControlKind::Static, headerLeftSeparatorId, "", ui::style::border, 100, 0,
-               1, 50);
-    addControl(pane, ui::ControlKind::Static, headerRightSeparatorId, "", ui::style::border, 730, 0,
-               1, 50);
-
+    for (const HeaderControl& c : headerControls) {
+        // "Cacher" hides solved pictures: other quizzes have none.
+        if (c.id == headerHideId && quiz.quizMode != QuizMode::Pictures)
+            continue;
+        ui::WindowHandle control =
+            ui::createControl(pane, c.kind, c.id, headerText(c.id, quiz, score), shown | c.style,
+                              c.x, c.y, c.width, c.height);
+        setHeaderFont(control, c.font, header, quiz);
+        if (c.id == headerLinkId)
+            ui::setHandCursor(control);
+    }
     header.brush = ui::createSolidBrush(headerColour);
 }
 

@@ -185,15 +185,22 @@ int addPictureWindow(ui::WindowHandle pane, PaneBuild& build, QuizState& quiz,
     return block.top + build.rowHeight + answersBelowPicture;
 }
 
-// The labels naming the two answer lines, left of a row's first block.
+// What the content's width gains once every block is built.
+constexpr int contentMarginOneAnswer = 20;
+constexpr int contentMarginTwoAnswers = 80;
+
+// Where the labels naming the two answer lines stand, left of a row's first
+// block: x in the pane, y below the answer line's top.
+constexpr struct { int x, belowAnswerTop; } columnLabelPlaces[2] = {{4, 2}, {3, 22}};
+
 void addColumnLabels(ui::WindowHandle pane, QuizState& quiz, const GridBlock& block) {
-    ui::WindowHandle labels[2] = {
-        addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel1,
-                   ui::style::staticLeft, 4, block.answerTop + 2, columnLabelWidth,
-                   columnLabelHeight),
-        addControl(pane, ui::ControlKind::Static, columnLabelId, quiz.columnLabel2,
-                   ui::style::staticLeft, 3, block.answerTop + 22, columnLabelWidth,
-                   columnLabelHeight)};
+    const char* texts[2] = {quiz.columnLabel1, quiz.columnLabel2};
+    ui::WindowHandle labels[2];
+    for (int k = 0; k < 2; ++k)
+        labels[k] = addControl(pane, ui::ControlKind::Static, columnLabelId, texts[k],
+                               ui::style::staticLeft, columnLabelPlaces[k].x,
+                               block.answerTop + columnLabelPlaces[k].belowAnswerTop,
+                               columnLabelWidth, columnLabelHeight);
     for (int k = 0; k < 2; ++k) {
         ui::setFont(labels[k], ui::stockGuiFont(), true);
         if (block.row < maxPictureRows)
@@ -381,7 +388,7 @@ void buildBlocks(ui::WindowHandle pane, QuestionPane& state, QuizState& quiz, Fi
                 break;
         }
     }
-    quiz.contentWidth += answerCount(quiz) == 2 ? 80 : 20;
+    quiz.contentWidth += answerCount(quiz) == 2 ? contentMarginTwoAnswers : contentMarginOneAnswer;
 
     // Pictures of a last row beyond the questions were never placed.
     for (ui::BitmapHandle& unused : build.rowPictures) {

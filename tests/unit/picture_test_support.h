@@ -4,6 +4,7 @@
 
 #include "platform/memory/memory_ui.h"
 #include "platform/ui.h"
+#include "tests/unit/picture_files.h"
 
 #include <cstdint>
 #include <fstream>
@@ -37,46 +38,17 @@ inline std::string demoPicture(const std::string& name) {
     return std::string(ZORBE_SOURCE_DIR) + "/resources/demo/pictures/" + name;
 }
 
-inline void put16(Bytes& to, uint32_t value) {
-    to.push_back(static_cast<uint8_t>(value));
-    to.push_back(static_cast<uint8_t>(value >> 8));
-}
+using picturefiles::put16;
+using picturefiles::put32;
 
-inline void put32(Bytes& to, uint32_t value) {
-    put16(to, value & 0xFFFF);
-    put16(to, value >> 16);
-}
-
-// A 24-bit uncompressed BMP, rows bottom-up and padded to 4 bytes, the
-// pixel at (x, y from the top) coloured by colourAt.
+// A 24-bit uncompressed BMP, the pixel at (x, y from the top) coloured by
+// colourAt.
 inline Bytes bmpFile(int width, int height, const std::function<Rgb(int, int)>& colourAt) {
-    const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
-    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(height);
-    Bytes out = {'B', 'M'};
-    put32(out, 14 + 40 + imageBytes);
-    put32(out, 0);
-    put32(out, 14 + 40);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height));
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0); // no compression
-    put32(out, imageBytes);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        const size_t start = out.size();
-        for (int x = 0; x < width; ++x) {
-            Rgb c = colourAt(x, y);
-            out.insert(out.end(), {static_cast<uint8_t>(c.blue), static_cast<uint8_t>(c.green),
-                                   static_cast<uint8_t>(c.red)});
-        }
-        out.resize(start + rowBytes, 0);
-    }
-    return out;
+    return picturefiles::bmp(width, height, [&colourAt](int x, int y) {
+        const Rgb c = colourAt(x, y);
+        return picturefiles::Rgba{static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
+                                  static_cast<uint8_t>(c.blue)};
+    });
 }
 
 inline Bytes solidBmp(int width, int height, Rgb colour) {

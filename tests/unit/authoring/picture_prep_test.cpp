@@ -6,7 +6,7 @@
 #include "media/picture.h"
 #include "platform/ui.h"
 
-#include "../picture_files.h"
+#include "tests/unit/picture_files.h"
 
 #include <gtest/gtest.h>
 

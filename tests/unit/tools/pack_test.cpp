@@ -149,12 +149,9 @@ TEST_F(ToolTest, PackThenInspectGivesBackEveryModeOfQuiz) {
                 EXPECT_EQ(json["questions"][j]["comment"], c.comments[j]);
             EXPECT_EQ(json["codes"], Json::parse(R"(["premier", ""])"));
 
-            std::string file = readText(directory / "out");
-            std::vector<ArchiveEntry> entries;
-            size_t programSize = 0;
-            ASSERT_EQ(readArchive(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
-                                  entries, programSize),
-                      ArchiveStatus::Found);
+            const PackedPlayer player = readPacked(directory / "out");
+            ASSERT_EQ(player.status, ArchiveStatus::Found);
+            const std::vector<ArchiveEntry>& entries = player.entries;
             ASSERT_EQ(entries.size(), 2 + c.media.size());
             EXPECT_EQ(entries[0].type, "PATCH");
             EXPECT_EQ(entries[0].id, 104);
@@ -183,14 +180,10 @@ TEST_F(ToolTest, RepackingReplacesTheQuizAndKeepsThePlayer) {
     EXPECT_EQ(json["title"], "Second");
     EXPECT_EQ(json["linkText"], "");
     EXPECT_EQ(json["questions"][0]["answer1"], "Rome");
-    std::string file = readText(directory / "out");
-    std::vector<ArchiveEntry> entries;
-    size_t programSize = 0;
-    ASSERT_EQ(readArchive(reinterpret_cast<const uint8_t*>(file.data()), file.size(), entries,
-                          programSize),
-              ArchiveStatus::Found);
-    EXPECT_EQ(entries.size(), 2u); // the first quiz's picture is gone
-    EXPECT_EQ(programSize, static_cast<size_t>(fs::file_size(directory / "player")));
+    const PackedPlayer packed = readPacked(directory / "out");
+    ASSERT_EQ(packed.status, ArchiveStatus::Found);
+    EXPECT_EQ(packed.entries.size(), 2u); // the first quiz's picture is gone
+    EXPECT_EQ(packed.programSize, static_cast<size_t>(fs::file_size(directory / "player")));
 }
 
 // A real program with an archive appended still runs, and its link block
@@ -226,12 +219,9 @@ TEST_F(ToolTest, PackPreparesEveryPicture) {
     EXPECT_EQ(packed.out, "quiz.toml: 2 questions, 4 pictures (2 reduced, 2 enlarged, 1 "
                           "composited, 0 rotated), 0 clips; out: " +
                               std::to_string(fs::file_size(directory / "out")) + " bytes\n");
-    std::string file = readText(directory / "out");
-    std::vector<ArchiveEntry> entries;
-    size_t programSize = 0;
-    ASSERT_EQ(readArchive(reinterpret_cast<const uint8_t*>(file.data()), file.size(), entries,
-                          programSize),
-              ArchiveStatus::Found);
+    const PackedPlayer player = readPacked(directory / "out");
+    ASSERT_EQ(player.status, ArchiveStatus::Found);
+    const std::vector<ArchiveEntry>& entries = player.entries;
     const struct {
         const char* type;
         int id;
@@ -305,17 +295,15 @@ TEST_F(ToolTest, OnlyAlternativesAddAPackage) {
     const fs::path fixture = fs::path(ZORBE_SOURCE_DIR) / "tests/unit/tools/plain-quiz";
     const std::string toml = readText(fixture / "quiz.toml");
     auto packed = [&](const std::string& source) {
-        std::vector<ArchiveEntry> entries;
         EXPECT_EQ(pack(source).exitCode, 0);
-        const std::string file = readText(directory / "out");
-        const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
-        size_t programSize = 0;
-        EXPECT_EQ(readArchive(bytes, file.size(), entries, programSize), ArchiveStatus::Found);
+        PackedPlayer read = readPacked(directory / "out");
+        EXPECT_EQ(read.status, ArchiveStatus::Found);
         size_t offset = 0;
-        EXPECT_EQ(findLinkBlock(bytes, programSize, offset), LinkBlockSearch::Found);
-        entries.push_back({"link block", 0,
-                           std::vector<uint8_t>(bytes + offset, bytes + offset + linkBlockSize)});
-        return entries;
+        EXPECT_EQ(findLinkBlock(read.bytes(), read.programSize, offset), LinkBlockSearch::Found);
+        const uint8_t* block = read.bytes() + offset;
+        read.entries.push_back(
+            {"link block", 0, std::vector<uint8_t>(block, block + linkBlockSize)});
+        return read.entries;
     };
     auto bytesOf = [](const ArchiveEntry& entry) {
         return std::string(entry.bytes.begin(), entry.bytes.end());

@@ -30,13 +30,11 @@ TEST_F(ToolTest, ResultsGradeAsThePlayerShowed) {
              "\"\xC3\x89l\xC3\xA8ve\"\npicture = \"p.png\"\n")
             .exitCode,
         0);
-    const std::string file = readText(directory / "out");
-    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
-    std::vector<ArchiveEntry> entries;
-    size_t programSize = 0;
-    ASSERT_EQ(readArchive(bytes, file.size(), entries, programSize), ArchiveStatus::Found);
+    const PackedPlayer packed = readPacked(directory / "out");
+    ASSERT_EQ(packed.status, ArchiveStatus::Found);
     size_t linkOffset = 0;
-    ASSERT_EQ(findLinkBlock(bytes, programSize, linkOffset), LinkBlockSearch::Found);
+    ASSERT_EQ(findLinkBlock(packed.bytes(), packed.programSize, linkOffset),
+              LinkBlockSearch::Found);
 
     // Fields 1 to 6; the fourth is the hidden "-" the player fills itself.
     const std::vector<std::vector<std::string>> pupils = {
@@ -54,9 +52,9 @@ TEST_F(ToolTest, ResultsGradeAsThePlayerShowed) {
     for (size_t p = 0; p < pupils.size(); ++p) {
         memory::reset();
         clearResources();
-        std::vector<ArchiveEntry> copy = entries;
+        std::vector<ArchiveEntry> copy = packed.entries;
         installArchive(copy);
-        overrideLinkBlock(bytes + linkOffset);
+        overrideLinkBlock(packed.bytes() + linkOffset);
         fs::remove(directory / "Quiz.txt");
         Player player;
         ASSERT_TRUE(startPlayer(player));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "content/link_block.h"
+#include "platform/archive.h"
 #include "tests/unit/tools/tool_runner.h"
 
 #include "tests/unit/picture_files.h"
@@ -32,6 +33,23 @@ inline void writeBytes(const fs::path& path, const std::string& bytes) {
 
 inline void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     writeBytes(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A packed Linux player read back: its bytes, and the archive at their end.
+struct PackedPlayer {
+    std::string file;
+    ArchiveStatus status = ArchiveStatus::Absent;
+    std::vector<ArchiveEntry> entries;
+    size_t programSize = 0; // the bytes before the archive
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(file.data()); }
+};
+
+inline PackedPlayer readPacked(const fs::path& path) {
+    PackedPlayer packed;
+    packed.file = readText(path);
+    packed.status =
+        readArchive(packed.bytes(), packed.file.size(), packed.entries, packed.programSize);
+    return packed;
 }
 
 class ToolTest : public ::testing::Test {
