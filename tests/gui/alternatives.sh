@@ -36,7 +36,5 @@ echo "green after typing: $both"
 [ "$both" -gt $((first * 18 / 10)) ] || fail "the typed \"les clefs\" was not judged BRAVO"
 
 close_and_wait || fail "the player ended with an error"
-expected=$(printf 'la cl\xe9\r\nles clefs\r\n')
-[ "$(cat "$work/variantes.txt")" = "$expected" ] ||
-    fail "the saved answers: $(od -c "$work/variantes.txt")"
+expect_file "$work/variantes.txt" "$(printf 'la cl\xe9\r\nles clefs\r\n')"
 echo "both accepted texts judged BRAVO, and saved"

@@ -221,6 +221,11 @@ wheel_up() {
     sleep 0.3
 }
 
+# expect_file FILE CONTENTS: fails unless FILE holds CONTENTS, byte for byte.
+expect_file() {
+    [ "$(cat "$1")" = "$2" ] || fail "$(basename "$1") holds: $(od -c "$1")"
+}
+
 # colour_box SHOT COLOUR: the bounding box of COLOUR in SHOT, as
 # "WIDTHxHEIGHT+X+Y".
 colour_box() {

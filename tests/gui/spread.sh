@@ -41,7 +41,5 @@ echo "green before F1: $first, after: $both"
 [ "$both" -gt $((first * 18 / 10)) ] || fail "F1 did not make the third answer right"
 
 close_and_wait || fail "the player ended with an error"
-expected=$(printf 'Paris\r\nLyo\r\nNantes\r\nLill\r\nNantes\r\n')
-[ "$(cat "$work/villes.txt")" = "$expected" ] ||
-    fail "the saved answers: $(od -c "$work/villes.txt")"
+expect_file "$work/villes.txt" "$(printf 'Paris\r\nLyo\r\nNantes\r\nLill\r\nNantes\r\n')"
 echo "every typed answer kept; the one F1 made right saved"
