@@ -39,17 +39,6 @@ Window* mainWindow() {
     return nullptr;
 }
 
-void moveFocus(Window* window) {
-    Window* old = focusedWindow();
-    if (old == window)
-        return;
-    windowTree::recordFocus(window);
-    if (isLive(old))
-        sendEvent(old, Event{EventKind::KillFocus});
-    if (isLive(window) && focusedWindow() == window)
-        sendEvent(window, Event{EventKind::SetFocus});
-}
-
 } // namespace
 
 // Entry points the page calls (web_dom.js). Each returns whether the
@@ -103,7 +92,7 @@ EMSCRIPTEN_KEEPALIVE void webClicked(uintptr_t handle) {
 }
 
 EMSCRIPTEN_KEEPALIVE void webFocused(uintptr_t handle) {
-    moveFocus(windowAt(handle));
+    windowTree::moveFocus(windowAt(handle));
 }
 
 EMSCRIPTEN_KEEPALIVE void webResized() {
@@ -138,7 +127,7 @@ namespace ui {
 void setFocus(WindowHandle window) {
     if (window != nullptr && !isLive(window))
         return;
-    moveFocus(window);
+    windowTree::moveFocus(window);
     if (focusedWindow() == window)
         webFocusElement(reinterpret_cast<uintptr_t>(window));
 }
