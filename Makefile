@@ -1,5 +1,5 @@
 # Front door of the build. `make run` and `make test` are all a newcomer needs.
-.PHONY: all bootstrap build run test windows bench fuzz asan format font-widths clean
+.PHONY: all bootstrap build run test windows web bench fuzz asan format font-widths clean
 
 JOBS ?= $(shell nproc)
 NATIVE := build/native
@@ -28,6 +28,12 @@ windows: bootstrap
 	@cmake --build --preset mingw-i686 -j $(JOBS)
 	@cmake --preset mingw-x86_64 >/dev/null
 	@cmake --build --preset mingw-x86_64 -j $(JOBS)
+
+# The web player, build/web/zorbe.html, and the list demo's page, whose quiz
+# is taken from the native build's packed player.
+web: build
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
 
 # Every test: first the unit and in-memory shell tests and the FLTK player in
 # real windows under AddressSanitizer and UndefinedBehaviorSanitizer, then,

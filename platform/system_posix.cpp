@@ -140,7 +140,9 @@ bool openExisting(const char* path, OpenedFile& opened) {
 }
 
 Reserved reserveRoom(const OpenedFile& file, unsigned long long size) {
-#ifdef FALLOC_FL_KEEP_SIZE
+// Emscripten's C library declares fallocate but has none: its file systems
+// keep files in memory, with no room to reserve.
+#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
     int failure = 0;
     do {
         failure = fallocate(static_cast<int>(file.handle), FALLOC_FL_KEEP_SIZE, 0,

@@ -341,16 +341,9 @@ void scrollWindow(WindowHandle window, int dx, int dy) {
 }
 
 void setFocus(WindowHandle window) {
-    Window* old = focusedWindow();
-    if (old == window)
-        return;
     if (window != nullptr && !isLive(window))
         return;
-    windowTree::recordFocus(window);
-    if (isLive(old))
-        sendEvent(old, Event{EventKind::KillFocus});
-    if (isLive(window) && focusedWindow() == window)
-        sendEvent(window, Event{EventKind::SetFocus});
+    windowTree::moveFocus(window);
 }
 
 Result defaultProcedure(WindowHandle window, const Event& event) {

@@ -100,6 +100,17 @@ void recordFocus(Window* window) {
     tree().focus = window;
 }
 
+void moveFocus(Window* window) {
+    Window* old = tree().focus;
+    if (old == window)
+        return;
+    tree().focus = window;
+    if (isLive(old))
+        sendEvent(old, Event{EventKind::KillFocus});
+    if (isLive(window) && tree().focus == window)
+        sendEvent(window, Event{EventKind::SetFocus});
+}
+
 void sendSize(Window* window, int code) {
     Rect client = clientRect(window);
     Event event{EventKind::Size, code};

@@ -79,6 +79,9 @@ void failNextRegistration();
 
 // Where the focus is now, as the backend learns it.
 void recordFocus(ui::Window* window);
+// Records the focus on window (null: on none) and tells the window that
+// lost it, then the one that has it, if it still does.
+void moveFocus(ui::Window* window);
 
 // Tells window its client size, with a Size event of code (sizeRestored...).
 void sendSize(ui::Window* window, int code);

@@ -1,0 +1,49 @@
+# The web player: the player's libraries and the DOM backend compiled by
+# em++ into one script, which scripts/web-page writes into a page of its
+# own with a packed quiz beside it.
+
+file(GLOB ZORBE_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp platform/tree/*.cpp)
+add_executable(zorbe-program shell/entry/main.cpp ${ZORBE_WEB_SOURCES})
+target_link_libraries(zorbe-program PRIVATE zorbe_core)
+set(zorbe_web_library ${CMAKE_SOURCE_DIR}/platform/web/web_dom.js)
+# One script with the WebAssembly inside it (SINGLE_FILE), written as
+# JavaScript: Debian's Emscripten cannot write the HTML itself, which needs a
+# minifier it lacks, and the page is ours anyway. Nothing is evaluated from
+# text (DYNAMIC_EXECUTION=0), so the page's policy needs no 'unsafe-eval'.
+# ASYNCIFY lets a message box wait for its answer in a page that cannot
+# block.
+target_link_options(zorbe-program PRIVATE
+    -sSINGLE_FILE=1 -sASYNCIFY=1 -sDYNAMIC_EXECUTION=0 -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+    --js-library ${zorbe_web_library})
+set_target_properties(zorbe-program PROPERTIES SUFFIX .js LINK_DEPENDS ${zorbe_web_library})
+# Debian's Emscripten finds its JavaScript optimiser's modules (acorn) in
+# Debian's Node folder, which a Node of another origin does not search.
+set_target_properties(zorbe-program PROPERTIES
+    RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
+find_program(ZORBE_PYTHON python3 REQUIRED)
+set(zorbe_page_template ${CMAKE_SOURCE_DIR}/platform/web/page.html)
+set(zorbe_page_writer ${CMAKE_SOURCE_DIR}/scripts/web-page)
+
+# zorbe.html: the player without a quiz, which shows the sample quiz.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zorbe.html
+    COMMAND ${ZORBE_PYTHON} ${zorbe_page_writer} ${zorbe_page_template}
+            $<TARGET_FILE:zorbe-program> ${CMAKE_BINARY_DIR}/zorbe.html
+    DEPENDS zorbe-program ${zorbe_page_template} ${zorbe_page_writer}
+    COMMENT "Writing zorbe.html")
+set(zorbe_pages ${CMAKE_BINARY_DIR}/zorbe.html)
+
+# The list demo, its archive taken from the native build's packed player
+# until zorbe-tool packs web players itself.
+set(ZORBE_NATIVE_BUILD "" CACHE PATH "The native build whose packed demo players the pages carry")
+if(ZORBE_NATIVE_BUILD)
+    set(packed ${ZORBE_NATIVE_BUILD}/zorbe-demo-list)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zorbe-demo-list.html
+        COMMAND ${ZORBE_PYTHON} ${zorbe_page_writer} ${zorbe_page_template}
+                $<TARGET_FILE:zorbe-program> ${CMAKE_BINARY_DIR}/zorbe-demo-list.html ${packed}
+        DEPENDS zorbe-program ${zorbe_page_template} ${zorbe_page_writer} ${packed}
+        COMMENT "Writing zorbe-demo-list.html")
+    list(APPEND zorbe_pages ${CMAKE_BINARY_DIR}/zorbe-demo-list.html)
+endif()
+add_custom_target(web-pages ALL DEPENDS ${zorbe_pages})
