@@ -37,14 +37,16 @@ web: build
 
 # Every test: first the unit and in-memory shell tests and the FLTK player in
 # real windows under AddressSanitizer and UndefinedBehaviorSanitizer, then,
-# in the native build, the same tests again and the Windows builds' tests
-# under Wine.
+# in the native build, the same tests again, the Windows builds' tests under
+# Wine and the web player's in headless Chromium.
 test: bootstrap windows
 	@cmake --preset native-asan >/dev/null
 	@cmake --build --preset native-asan -j $(JOBS)
 	@$(SANITIZER_ENV) ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
 	@cmake --preset native -DZORBE_WINE_TESTS=ON >/dev/null
 	@cmake --build --preset native -j $(JOBS)
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
 	@ctest --test-dir $(NATIVE) -j $(JOBS) --output-on-failure
 
 asan: bootstrap
