@@ -43,7 +43,9 @@ void webSetBorder(uintptr_t window);
 // clears it. The picture is centred in the element, one pixel to one CSS
 // pixel.
 void webDrawPicture(uintptr_t window, const uint8_t* rgba, int width, int height);
-// Colours as 0xRRGGBB; -1 leaves the element's own.
+// Colours as 0xRRGGBB; -1 leaves the element's own, webTransparent shows
+// the parent's through it.
+enum { webTransparent = -2 };
 void webSetElementColours(uintptr_t window, int background, int text);
 void webSetElementFont(uintptr_t window, int pixels, int bold, int italic, int underline);
 void webSetHandCursor(uintptr_t window);

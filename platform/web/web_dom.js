@@ -51,7 +51,7 @@ mergeInto(LibraryManager.library, {
         // line down 1, page up 2, page down 3, thumb dragged 5).
         makeBar: function (pane, handle, vertical) {
             var bar = document.createElement('div');
-            bar.className = 'zw-bar';
+            bar.className = vertical ? 'zw-bar zw-bar-vertical' : 'zw-bar zw-bar-horizontal';
             var thumb = document.createElement('div');
             thumb.className = 'zw-bar-thumb';
             var arrows = [document.createElement('div'), document.createElement('div')];
@@ -136,6 +136,15 @@ mergeInto(LibraryManager.library, {
             e.appendChild(input);
             e.appendChild(document.createElement('span'));
         }
+        // The program moves what a pane shows; the browser never scrolls
+        // the page or a pane by itself (to show a focused field or its
+        // caret).
+        if (kind <= 1) {
+            e.addEventListener('scroll', function () {
+                e.scrollTop = 0;
+                e.scrollLeft = 0;
+            });
+        }
         if (controlId)
             e.setAttribute('data-control', controlId);
         e.style.display = 'none';
@@ -212,8 +221,16 @@ mergeInto(LibraryManager.library, {
     webSetEditSelection__deps: ['$webDom'],
     webSetEditSelection: function (handle, from, to) {
         var e = webDom.elements[handle];
-        if (document.activeElement == e)
-            e.setSelectionRange(from, to);
+        if (document.activeElement != e)
+            return;
+        var scrolled = [];
+        for (var p = e.parentNode; p && p.nodeType == 1; p = p.parentNode)
+            scrolled.push([p, p.scrollTop, p.scrollLeft]);
+        e.setSelectionRange(from, to);
+        scrolled.forEach(function (s) {
+            s[0].scrollTop = s[1];
+            s[0].scrollLeft = s[2];
+        });
     },
 
     webSetReadOnly__deps: ['$webDom'],
@@ -249,7 +266,7 @@ mergeInto(LibraryManager.library, {
     webSetElementColours__deps: ['$webDom'],
     webSetElementColours: function (handle, background, text) {
         var s = webDom.elements[handle].style;
-        s.backgroundColor = background < 0 ? '' : webDom.css(background);
+        s.backgroundColor = background == -2 ? 'transparent' : background < 0 ? '' : webDom.css(background);
         s.color = text < 0 ? '' : webDom.css(text);
     },
 

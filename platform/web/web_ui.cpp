@@ -101,7 +101,10 @@ void refreshColours(Window* w) {
     int background = -1;
     int text = -1;
     auto css = [](Colour c) { return redOf(c) << 16 | greenOf(c) << 8 | blueOf(c); };
-    if (asked && reply.brush != nullptr && !reply.transparentText)
+    // A label drawn without a background of its own shows its parent's.
+    if (asked && reply.transparentText)
+        background = webTransparent;
+    else if (asked && reply.brush != nullptr)
         background = css(brushColour(reply.brush));
     if (asked && reply.hasTextColour)
         text = css(reply.textColour);
@@ -172,9 +175,11 @@ WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const 
     webCreateElement(handle, handleOf(parent), elementKind(w), id);
     if (kind == ControlKind::Edit && (styleBits & style::editReadOnly))
         webSetReadOnly(handle, 1);
-    if (kind == ControlKind::Static && !isPicture(w))
-        webSetAlignment(handle, styleBits & 0x3, (styleBits & style::staticCenterImage) != 0);
-    if (styleBits & style::border)
+    if (kind != ControlKind::Button && !isPicture(w))
+        webSetAlignment(handle, styleBits & 0x3,
+                        kind == ControlKind::Static && (styleBits & style::staticCenterImage));
+    // Edits and buttons draw their own frame.
+    if (kind == ControlKind::Static && (styleBits & style::border))
         webSetBorder(handle);
     showText(w);
     web::refreshPlace(w);

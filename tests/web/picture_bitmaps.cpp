@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     std::vector<ArchiveEntry> entries;
     size_t programSize = 0, offset = 0;
     if (readArchive(file.data(), file.size(), entries, programSize) != ArchiveStatus::Found ||

@@ -104,7 +104,7 @@ class PictureDemo(unittest.TestCase):
                     self.assertEqual(text, expected)
                 else:
                     self.assertNotIn(text, ("?", "BRAVO", "FAUX"))
-                colours[text] = label.value_of_css_property("color")
+                colours[text] = label.value_of_css_property("background-color")
         self.assertEqual(len(set(colours.values())), len(colours), colours)
 
     def test_f1_spreads_the_answer_and_the_browsers_help_stays_shut(self):
@@ -119,7 +119,7 @@ class PictureDemo(unittest.TestCase):
     def test_tab_keeps_every_field_reached_and_its_label_in_view(self):
         self.driver.set_window_size(700, 420)
         browser.wait_until(self.driver, lambda d: d.execute_script("return innerHeight") < 420)
-        self.control(FIRST_EDIT).click()
+        self.driver.execute_script("arguments[0].focus()", self.control(FIRST_EDIT))
         pane = self.control(FIRST_EDIT).find_element("xpath", "..")
         for question in range(2, 10):
             edit = FIRST_EDIT + question - 1
@@ -127,14 +127,14 @@ class PictureDemo(unittest.TestCase):
             with self.subTest(question=question):
                 browser.wait_until(
                     self.driver, lambda d: d.switch_to.active_element == self.control(edit))
-                inside = self.driver.execute_script("""
+                # The pane scrolls itself, once the key is handled.
+                browser.wait_until(self.driver, lambda d: d.execute_script("""
                     var p = arguments[0].getBoundingClientRect();
                     return [arguments[1], arguments[2]].every(function (e) {
                         var r = e.getBoundingClientRect();
                         return r.top >= p.top && r.bottom <= p.bottom;
                     }) && document.scrollingElement.scrollTop == 0;""",
-                    pane, self.control(edit), self.control(label_of(edit)))
-                self.assertTrue(inside)
+                    pane, self.control(edit), self.control(label_of(edit))))
         # Shift+Tab goes back.
         self.driver.switch_to.active_element.send_keys(Keys.SHIFT + Keys.TAB)
         browser.wait_until(
@@ -168,12 +168,17 @@ class PictureDemo(unittest.TestCase):
                 self.driver.execute_script(wheel, self.control(picture_of(1)), mode, delta)
                 browser.wait_until(
                     self.driver, lambda d: self.top_of(picture_of(4)) == start - moved)
-        bar = self.driver.find_element("css selector", ".zw-bar")
+        bar = self.driver.find_element("css selector", ".zw-bar-vertical")
         arrows = bar.find_elements("css selector", ".zw-bar-arrow")
         arrows[1].click()  # a line down
         browser.wait_until(self.driver, lambda d: self.top_of(picture_of(4)) < start - 50)
         thumb = bar.find_element("css selector", ".zw-bar-thumb:not(.zw-bar-arrow)")
-        ActionChains(self.driver).drag_and_drop_by_offset(thumb, 0, -400).perform()
+        # The thumb dragged back to the track's start: the top again.
+        rise = self.driver.execute_script(
+            "return arguments[0].getBoundingClientRect().top - arguments[1]"
+            ".getBoundingClientRect().bottom", thumb, arrows[0])
+        self.assertGreater(rise, 0)
+        ActionChains(self.driver).drag_and_drop_by_offset(thumb, 0, -rise).perform()
         browser.wait_until(self.driver, lambda d: self.top_of(picture_of(4)) == start)
 
     def test_a_resized_page_lays_the_panes_out_again(self):
@@ -188,11 +193,11 @@ class PictureDemo(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 4:
         sys.exit(__doc__.strip())
-    PAGE, PLAYER, BITMAPS = (os.path.abspath(a) for a in sys.argv[1:])
+    PAGE, PLAYER, BITMAPS = (os.path.abspath(a) for a in sys.argv[1:4])
     if not os.path.exists(PAGE):
         print(f"skipped: {PAGE} is not built (make web)")
         sys.exit(77)
-    sys.argv[1:] = []
+    sys.argv[1:4] = []
     unittest.main(verbosity=2)
