@@ -2,7 +2,8 @@
 # em++ into one script, which scripts/web-page writes into a page of its
 # own with a packed quiz beside it.
 
-file(GLOB ZORBE_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp platform/tree/*.cpp)
+file(GLOB ZORBE_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp platform/tree/*.cpp
+     platform/tree/places/*.cpp)
 add_executable(zorbe-program shell/entry/main.cpp ${ZORBE_WEB_SOURCES})
 target_link_libraries(zorbe-program PRIVATE zorbe_core)
 set(zorbe_web_library ${CMAKE_SOURCE_DIR}/platform/web/web_dom.js)
@@ -34,16 +35,19 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zorbe.html
     COMMENT "Writing zorbe.html")
 set(zorbe_pages ${CMAKE_BINARY_DIR}/zorbe.html)
 
-# The list demo, its archive taken from the native build's packed player
+# The demos, their archives taken from the native build's packed player
 # until zorbe-tool packs web players itself.
 set(ZORBE_NATIVE_BUILD "" CACHE PATH "The native build whose packed demo players the pages carry")
 if(ZORBE_NATIVE_BUILD)
-    set(packed ${ZORBE_NATIVE_BUILD}/zorbe-demo-list)
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zorbe-demo-list.html
-        COMMAND ${ZORBE_PYTHON} ${zorbe_page_writer} ${zorbe_page_template}
-                $<TARGET_FILE:zorbe-program> ${CMAKE_BINARY_DIR}/zorbe-demo-list.html ${packed}
-        DEPENDS zorbe-program ${zorbe_page_template} ${zorbe_page_writer} ${packed}
-        COMMENT "Writing zorbe-demo-list.html")
-    list(APPEND zorbe_pages ${CMAKE_BINARY_DIR}/zorbe-demo-list.html)
+    # The list demo and the picture demo.
+    foreach(demo zorbe-demo-list zorbe-demo)
+        set(packed ${ZORBE_NATIVE_BUILD}/${demo})
+        add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${demo}.html
+            COMMAND ${ZORBE_PYTHON} ${zorbe_page_writer} ${zorbe_page_template}
+                    $<TARGET_FILE:zorbe-program> ${CMAKE_BINARY_DIR}/${demo}.html ${packed}
+            DEPENDS zorbe-program ${zorbe_page_template} ${zorbe_page_writer} ${packed}
+            COMMENT "Writing ${demo}.html")
+        list(APPEND zorbe_pages ${CMAKE_BINARY_DIR}/${demo}.html)
+    endforeach()
 endif()
 add_custom_target(web-pages ALL DEPENDS ${zorbe_pages})

@@ -2,12 +2,12 @@
 // logical fonts become the faces of Liberation Sans at a pixel size.
 #include "platform/fltk/fltk_measure.h"
 #include "platform/fltk/fltk_ui_internal.h"
+#include "platform/tree/tree_fonts.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 #include <FL/fl_draw.H>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -84,17 +84,9 @@ FontHandle createFont(const LogicalFont& record) {
     prepareFonts();
     auto* f = new Font;
     f->record = record;
-    int style = (record.weight >= 600 ? 1 : 0) + (record.italic ? 2 : 0);
+    int style = (treeFonts::isBold(record) ? 1 : 0) + (record.italic ? 2 : 0);
     f->face = faces().sans[style];
-    // A negative height is the character height; a positive one the cell
-    // height, of which the characters take about four fifths.
-    int height = record.height;
-    if (height < 0)
-        f->size = -height;
-    else if (height > 0)
-        f->size = std::max(1, height * 4 / 5);
-    else
-        f->size = 12;
+    f->size = treeFonts::pixelSize(record);
     f->underline = record.underline;
     return f;
 }

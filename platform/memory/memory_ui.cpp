@@ -1,39 +1,25 @@
 #include "platform/memory/memory_ui.h"
 
 #include "platform/memory/memory_clip.h"
-#include "platform/text_copy.h"
+#include "platform/tree/places/tree_places.h"
 #include "platform/tree/tree_bitmaps.h"
 #include "platform/tree/tree_brushes.h"
-#include "platform/tree/tree_dialog.h"
 #include "platform/tree/window_tree.h"
 
 #include <algorithm>
 #include <memory>
-#include <set>
 
 namespace ui {
 
 struct WindowPart {
+    treePlaces::Place place;
     int templateId = 0;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool visible = false;
-    int selectionFrom = 0;
-    int selectionTo = 0;
-    bool checked = false;
     bool handCursor = false;
     StockIcon largeIcon = StockIcon::Application;
     long stacking = 0; // the higher, the nearer the top of its siblings
     bool accessibleNamed = false;
     AccessibleRole accessibleRole = AccessibleRole::TextField;
     std::string accessibleName;
-};
-
-struct Font {
-    LogicalFont record;
-    bool stock = false;
 };
 
 } // namespace ui
@@ -45,7 +31,6 @@ using namespace ui;
 using windowTree::isLive;
 
 struct MemoryDesktop {
-    std::set<Font*> fonts;
     std::vector<memory::MessageRecord> messages;
     std::vector<std::string> links;
     std::vector<memory::SaveRecord> saves;
@@ -66,47 +51,6 @@ bool anyTopLevelShown() {
             return true;
     }
     return false;
-}
-
-Font& stockFont() {
-    static Font font{{-11, 400, false, false, "MS Shell Dlg"}, true};
-    return font;
-}
-
-bool hasBorder(const Window* w) {
-    return (w->styleBits & style::border) != 0;
-}
-
-// Client area inside the frame, border and scroll bars, relative to the
-// window's outer top-left corner.
-Rect clientArea(const Window* w) {
-    Rect r{0, 0, w->part->width, w->part->height};
-    if (w->windowKind == WindowKind::Main) {
-        r = {windowTree::frameLeft, windowTree::frameTop, w->part->width - windowTree::frameRight,
-             w->part->height - windowTree::frameBottom};
-    } else if (hasBorder(w)) {
-        r = {1, 1, w->part->width - 1, w->part->height - 1};
-    }
-    if (w->styleBits & style::vScroll)
-        r.right -= windowTree::scrollBarSize;
-    if (w->styleBits & style::hScroll)
-        r.bottom -= windowTree::scrollBarSize;
-    r.right = std::max(r.right, r.left);
-    r.bottom = std::max(r.bottom, r.top);
-    return r;
-}
-
-// Screen position of the window's outer top-left corner.
-void screenOrigin(const Window* w, int& x, int& y) {
-    if (w->parent == nullptr) {
-        x = w->part->x;
-        y = w->part->y;
-        return;
-    }
-    screenOrigin(w->parent, x, y);
-    Rect client = clientArea(w->parent);
-    x += client.left + w->part->x;
-    y += client.top + w->part->y;
 }
 
 Result editDefault(WindowHandle w, const Event& event) {
@@ -159,8 +103,8 @@ WindowHandle createMainWindow(const char* className, const char* caption, int wi
     if (w == nullptr)
         return nullptr;
     w->text = caption;
-    w->part->width = width;
-    w->part->height = height;
+    w->part->place.width = width;
+    w->part->place.height = height;
     sendEvent(w, Event{EventKind::Create});
     return w;
 }
@@ -173,8 +117,8 @@ WindowHandle createPane(WindowHandle parent, int templateId, Procedure procedure
     w->part->templateId = templateId;
     w->styleBits = style::child | style::border | extraStyle;
     // 86 × 100 dialog units of the 8-point dialog font.
-    w->part->width = 86 * 6 / 4;
-    w->part->height = 100 * 13 / 8;
+    w->part->place.width = 86 * 6 / 4;
+    w->part->place.height = 100 * 13 / 8;
     w->part->stacking = --desk().bottomStacking;
     sendEvent(w, Event{EventKind::InitDialog});
     return w;
@@ -189,49 +133,10 @@ WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const 
                            uint32_t styleBits, int x, int y, int width, int height) {
     if (!isLive(parent))
         return nullptr;
-    Window* w = windowTree::newWindow(WindowKind::Control, parent, builtInProcedure(kind));
-    w->kind = kind;
-    w->id = id;
-    w->text = text ? text : "";
-    w->styleBits = styleBits;
-    w->part->visible = (styleBits & style::visible) != 0;
-    w->part->x = x;
-    w->part->y = y;
-    w->part->width = width;
-    w->part->height = height;
+    Window* w = treePlaces::newControl(parent, builtInProcedure(kind), kind, id, text, styleBits, x,
+                                       y, width, height);
     w->part->stacking = --desk().bottomStacking;
     return w;
-}
-
-void setText(WindowHandle window, const char* text) {
-    if (isLive(window))
-        window->text = text ? text : "";
-}
-
-int getText(WindowHandle window, char* buffer, int capacity) {
-    return copyText(isLive(window) ? window->text.c_str() : "", buffer, capacity);
-}
-
-void setEditSelection(WindowHandle edit, int from, int to) {
-    if (!isLive(edit))
-        return;
-    int length = static_cast<int>(edit->text.size());
-    edit->part->selectionFrom = std::clamp(from, 0, length);
-    edit->part->selectionTo = std::clamp(to, 0, length);
-}
-
-bool isChecked(WindowHandle checkBox) {
-    return isLive(checkBox) && checkBox->part->checked;
-}
-
-void showWindow(WindowHandle window, bool show) {
-    if (!isLive(window))
-        return;
-    window->part->visible = show;
-    if (show && !window->everShown && window->windowKind == WindowKind::Main) {
-        window->everShown = true;
-        windowTree::sendSize(window, sizeRestored);
-    }
 }
 
 void setLargeIcon(WindowHandle window, StockIcon icon) {
@@ -239,63 +144,8 @@ void setLargeIcon(WindowHandle window, StockIcon icon) {
         window->part->largeIcon = icon;
 }
 
-bool isVisible(WindowHandle window) {
-    // Visible means the window and all its ancestors are.
-    for (Window* w = window; w != nullptr; w = w->parent) {
-        if (!isLive(w) || !w->part->visible)
-            return false;
-    }
-    return true;
-}
-
-Rect windowRect(WindowHandle window) {
-    if (!isLive(window))
-        return {};
-    int x, y;
-    screenOrigin(window, x, y);
-    return {x, y, x + window->part->width, y + window->part->height};
-}
-
-Rect clientRect(WindowHandle window) {
-    if (!isLive(window))
-        return {};
-    Rect area = clientArea(window);
-    return {0, 0, widthOf(area), heightOf(area)};
-}
-
 Rect desktopRect() {
     return desk().desktop;
-}
-
-void screenToClient(WindowHandle window, int& x, int& y) {
-    if (!isLive(window))
-        return;
-    int ox, oy;
-    screenOrigin(window, ox, oy);
-    Rect area = clientArea(window);
-    x -= ox + area.left;
-    y -= oy + area.top;
-}
-
-void moveWindow(WindowHandle window, int x, int y, int width, int height) {
-    if (!isLive(window))
-        return;
-    bringToTop(window);
-    WindowPart& place = *window->part;
-    bool resized = place.width != width || place.height != height;
-    place.x = x;
-    place.y = y;
-    place.width = width;
-    place.height = height;
-    if (resized && window->windowKind != WindowKind::Control)
-        windowTree::sendSize(window, sizeRestored);
-}
-
-void moveWindowTo(WindowHandle window, int x, int y) {
-    if (!isLive(window))
-        return;
-    window->part->x = x;
-    window->part->y = y;
 }
 
 void invalidate(WindowHandle) {}
@@ -306,38 +156,14 @@ void raiseWindow(WindowHandle window) {
 }
 void repaintAll(WindowHandle) {}
 
-FontHandle createFont(const LogicalFont& font) {
-    auto* f = new Font{font, false};
-    desk().fonts.insert(f);
-    return f;
-}
-
-FontHandle stockGuiFont() {
-    return &stockFont();
-}
-
 void setFont(WindowHandle window, FontHandle font, bool) {
     if (isLive(window))
         window->font = font;
 }
 
-void deleteFont(FontHandle font) {
-    if (font != nullptr && desk().fonts.erase(font) != 0)
-        delete font;
-}
-
 void setHandCursor(WindowHandle window) {
     if (isLive(window))
         window->part->handCursor = true;
-}
-
-void scrollWindow(WindowHandle window, int dx, int dy) {
-    if (!isLive(window))
-        return;
-    for (Window* child : window->children) {
-        child->part->x += dx;
-        child->part->y += dy;
-    }
 }
 
 void setFocus(WindowHandle window) {
@@ -397,7 +223,17 @@ std::shared_ptr<ui::WindowPart> windowTree::newPart() {
     return std::make_shared<ui::WindowPart>();
 }
 
+treePlaces::Place& treePlaces::placeOf(const ui::Window* window) {
+    return window->part->place;
+}
+
+ui::Rect treePlaces::frameOf(const ui::Window*) {
+    return {windowTree::frameLeft, windowTree::frameTop, windowTree::frameRight,
+            windowTree::frameBottom};
+}
+
 // Nothing is drawn and nothing waits for events here.
+void treePlaces::placeChanged(ui::Window*, Change) {}
 void windowTree::scrollBarChanged(ui::Window*, ui::ScrollBar) {}
 void windowTree::eventPosted() {}
 
@@ -406,8 +242,7 @@ namespace memory {
 void reset() {
     // As at the end of a process: windows vanish without notifications.
     windowTree::reset();
-    for (ui::Font* f : desk().fonts)
-        delete f;
+    treePlaces::releaseFonts();
     treeBrushes::releaseAll();
     treeBitmaps::releaseAll();
     desk() = MemoryDesktop{};
@@ -434,7 +269,7 @@ bool accessibleNameOf(ui::WindowHandle control, ui::AccessibleRole& role, std::s
     return true;
 }
 int liveFonts() {
-    return static_cast<int>(desk().fonts.size());
+    return treePlaces::liveFonts();
 }
 int liveBrushes() {
     return treeBrushes::liveCount();
@@ -472,7 +307,7 @@ ui::FontHandle fontOf(ui::WindowHandle window) {
 ui::Rect placementOf(ui::WindowHandle window) {
     if (!isLive(window))
         return {};
-    const ui::WindowPart& place = *window->part;
+    const treePlaces::Place& place = window->part->place;
     return {place.x, place.y, place.x + place.width, place.y + place.height};
 }
 
@@ -483,7 +318,7 @@ ui::StockIcon largeIconOf(ui::WindowHandle window) {
     return isLive(window) ? window->part->largeIcon : ui::StockIcon::Application;
 }
 std::pair<int, int> selectionOf(ui::WindowHandle edit) {
-    return isLive(edit) ? std::pair{edit->part->selectionFrom, edit->part->selectionTo}
+    return isLive(edit) ? std::pair{edit->part->place.selectionFrom, edit->part->place.selectionTo}
                         : std::pair{0, 0};
 }
 bool hasHandCursor(ui::WindowHandle window) {
@@ -515,28 +350,16 @@ bool isLive(ui::WindowHandle window) {
 }
 
 void pressTab(ui::WindowHandle pane, bool backward) {
-    if (!isLive(pane))
+    ui::Window* next = treePlaces::nextTabStop(pane, backward);
+    if (next == nullptr)
         return;
-    const std::vector<Window*>& children = pane->children;
-    int count = static_cast<int>(children.size());
-    int current = -1;
-    for (int i = 0; i < count; ++i) {
-        if (children[i] == ui::focusedWindow())
-            current = i;
-    }
-    int next = treeDialog::nextTabStop(count, current, backward, [&](int i) {
-        return (children[i]->styleBits & style::tabStop) != 0 && isVisible(children[i]);
-    });
-    if (next < 0)
-        return;
-    setFocus(children[next]);
+    ui::setFocus(next);
     // The key's release reaches the control the focus has just come to.
-    sendEvent(children[next], Event{EventKind::KeyUp, keyTab});
+    sendEvent(next, Event{EventKind::KeyUp, keyTab});
 }
 
 void setChecked(ui::WindowHandle checkBox, bool checked) {
-    if (isLive(checkBox))
-        checkBox->part->checked = checked;
+    treePlaces::setChecked(checkBox, checked);
 }
 
 ui::LogicalFont logicalFontOf(ui::FontHandle font) {

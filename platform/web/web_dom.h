@@ -16,6 +16,7 @@ enum WebElementKind {
     webEdit = 3,
     webButton = 4,
     webCheckBox = 5,
+    webPicture = 6,
 };
 
 // A new element for window, last in parent's (0: the document's body).
@@ -33,15 +34,30 @@ int webElementValue(uintptr_t window, char* buffer, int capacity);
 void webSetEditLimit(uintptr_t window, int characters);
 void webSetEditSelection(uintptr_t window, int from, int to);
 void webSetReadOnly(uintptr_t window, int readOnly);
-void webSetAlignment(uintptr_t window, int alignment); // 0 left, 1 centre, 2 right
-// Colours as 0xRRGGBB; -1 leaves the element's own.
+// A label's text: 0 left, 1 centred, 2 right; one line centred from top to
+// bottom, or lines from the top.
+void webSetAlignment(uintptr_t window, int alignment, int middle);
+// A one-pixel black border drawn over the element's outer pixels.
+void webSetBorder(uintptr_t window);
+// A picture's pixels, rows from the top, red, green, blue and opacity; null
+// clears it. The picture is centred in the element, one pixel to one CSS
+// pixel.
+void webDrawPicture(uintptr_t window, const uint8_t* rgba, int width, int height);
+// Colours as 0xRRGGBB; -1 leaves the element's own, webTransparent shows
+// the parent's through it.
+enum { webTransparent = -2 };
 void webSetElementColours(uintptr_t window, int background, int text);
-void webSetElementFont(uintptr_t window, int pixels, int weight, int italic, int underline,
-                       const char* face);
+void webSetElementFont(uintptr_t window, int pixels, int bold, int italic, int underline);
 void webSetHandCursor(uintptr_t window);
 void webFocusElement(uintptr_t window);
 void webSetChecked(uintptr_t window, int checked);
 void webSetAccessibleName(uintptr_t window, const char* role, const char* utf8);
+// A pane's scroll bar, drawn along its right (vertical) or bottom edge
+// inside its border, length pixels long (both: the pane has both bars, and
+// the corner between them belongs to neither); one that cannot scroll
+// shows disabled.
+void webSetScrollBar(uintptr_t window, int vertical, int minimum, int maximum, int page,
+                     int position, int length, int both);
 // Reports focus moves and viewport sizes from now on.
 void webListenToPage();
 void webSetDocumentTitle(const char* utf8);

@@ -3,11 +3,15 @@
 // the message loop is the page's own: it never blocks, and the events the
 // shell posts are run once the page's current event has been handled.
 #include "platform/codepage.h"
+#include "platform/tree/tree_scroll.h"
+#include "platform/tree/tree_wheel.h"
 #include "platform/web/web_dom.h"
 #include "platform/web/web_internal.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,6 +21,7 @@ using web::isLive;
 
 struct MessageLoop {
     bool running = false;
+    Window* dialogPane = nullptr; // whose tab stops Tab cycles through
     LoopEnded ended = nullptr;
     void* context = nullptr;
 };
@@ -39,18 +44,57 @@ Window* mainWindow() {
     return nullptr;
 }
 
+bool hasVerticalBar(const Window* w) {
+    return w->windowKind == WindowKind::Pane && (w->styleBits & style::vScroll) != 0;
+}
+
+// The pane a wheel turn over w scrolls: the scrolling pane it is in, else
+// the first of the main window's.
+Window* wheelPane(Window* w) {
+    for (Window* at = w; at != nullptr; at = at->parent) {
+        if (hasVerticalBar(at))
+            return at;
+    }
+    if (Window* main = mainWindow()) {
+        for (Window* child : main->children) {
+            if (hasVerticalBar(child) && isVisible(child))
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+// Tab and Shift+Tab move the focus to the dialog pane's next or previous
+// tab stop, as the platform's dialog keyboard handling does for the pane
+// the message loop was given; with the focus anywhere else they do nothing.
+void moveDialogFocus(bool backward) {
+    Window* pane = loop().dialogPane;
+    Window* focus = focusedWindow();
+    if (!isLive(pane) || focus == nullptr || focus->parent != pane)
+        return;
+    if (Window* next = treePlaces::nextTabStop(pane, backward))
+        setFocus(next);
+}
+
 } // namespace
 
 // Entry points the page calls (web_dom.js). Each returns whether the
 // browser's own handling of the event is to be prevented.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int webKeyDown(uintptr_t handle, int key, int alt) {
+EMSCRIPTEN_KEEPALIVE int webKeyDown(uintptr_t handle, int key, int alt, int shift) {
     Window* w = windowAt(handle);
     if (w == nullptr)
         return 0;
+    // Tab never reaches a control: the dialog keyboard keeps it. Its
+    // release does, at the control the focus has come to.
+    if (key == keyTab && !alt) {
+        moveDialogFocus(shift != 0);
+        return 1;
+    }
     sendEvent(w, Event{alt ? EventKind::SysKeyDown : EventKind::KeyDown, key});
-    return 0;
+    // The browser's own help and renaming keys never act on the page.
+    return key == keyF1 || key == keyF2;
 }
 
 EMSCRIPTEN_KEEPALIVE int webKeyUp(uintptr_t handle, int key) {
@@ -82,13 +126,44 @@ EMSCRIPTEN_KEEPALIVE void webClicked(uintptr_t handle) {
     Window* w = windowAt(handle);
     if (w == nullptr || w->kind != ControlKind::Button)
         return;
-    if ((w->styleBits & 0xF) == style::buttonAutoCheckBox) {
-        w->part->checked = !w->part->checked;
-        webSetChecked(handle, w->part->checked);
-    }
+    if ((w->styleBits & 0xF) == style::buttonAutoCheckBox)
+        treePlaces::setChecked(w, !isChecked(w));
     Event event{EventKind::Command, notifyClicked, w->id};
     event.control = w;
     sendEvent(w->parent, event);
+}
+
+// The user's act on a pane's scroll bar: an arrow, the track, the thumb
+// dragged to position.
+EMSCRIPTEN_KEEPALIVE void webScrolled(uintptr_t handle, int vertical, int code, int position) {
+    Window* pane = windowAt(handle);
+    if (pane == nullptr)
+        return;
+    ScrollInfo& info =
+        pane->scroll[static_cast<int>(vertical ? ScrollBar::Vertical : ScrollBar::Horizontal)];
+    Event event{vertical ? EventKind::VScroll : EventKind::HScroll, code};
+    if (code == scrollThumbTrack || code == scrollThumbPosition) {
+        info.trackPosition = std::clamp(position, info.minimum, treeScroll::highestPosition(info));
+        event.position = info.trackPosition;
+    }
+    sendEvent(pane, event);
+}
+
+// A wheel turn over the element of handle (0: the page itself). Returns
+// whether it was taken.
+EMSCRIPTEN_KEEPALIVE int webWheel(uintptr_t handle, int deltaMode, double delta) {
+    Window* pane = wheelPane(windowAt(handle));
+    if (pane == nullptr)
+        return 0;
+    treeWheel::WheelMove move = treeWheel::wheelMove(deltaMode, delta);
+    // A notch toward the end is a negative delta, as the platform counts
+    // them; the pane takes them one by one.
+    for (int i = 0; i < std::abs(move.notches) && isLive(pane); ++i)
+        sendEvent(pane, Event{EventKind::MouseWheel, move.notches > 0 ? -wheelNotch : wheelNotch});
+    if (move.pixels != 0 && isLive(pane))
+        webScrolled(reinterpret_cast<uintptr_t>(pane), 1, scrollThumbTrack,
+                    pane->scroll[static_cast<int>(ScrollBar::Vertical)].position + move.pixels);
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void webFocused(uintptr_t handle) {
@@ -115,7 +190,7 @@ void viewportResized() {
     Window* w = mainWindow();
     if (w == nullptr)
         return;
-    viewportSize(w->part->width, w->part->height);
+    viewportSize(w->part->place.width, w->part->place.height);
     if (w->everShown)
         windowTree::sendSize(w, sizeRestored);
 }
@@ -140,15 +215,23 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
     return 0;
 }
 
-int runMessageLoop(WindowHandle, LoopEnded ended, void* context) {
-    loop() = MessageLoop{true, ended, context};
+int runMessageLoop(WindowHandle dialogPane, LoopEnded ended, void* context) {
+    loop() = MessageLoop{true, dialogPane, ended, context};
     webScheduleDispatch();
     return 0;
 }
 
 } // namespace ui
 
-void windowTree::scrollBarChanged(ui::Window*, ui::ScrollBar) {}
+void windowTree::scrollBarChanged(ui::Window* window, ui::ScrollBar bar) {
+    const ui::ScrollInfo& info = window->scroll[static_cast<int>(bar)];
+    const bool vertical = bar == ui::ScrollBar::Vertical;
+    const ui::Rect client = treePlaces::clientArea(window);
+    const uint32_t both = ui::style::vScroll | ui::style::hScroll;
+    webSetScrollBar(reinterpret_cast<uintptr_t>(window), vertical, info.minimum, info.maximum,
+                    info.page, info.position, vertical ? ui::heightOf(client) : ui::widthOf(client),
+                    (window->styleBits & both) == both);
+}
 
 void windowTree::eventPosted() {
     webScheduleDispatch();

@@ -8,6 +8,7 @@
 // user's acts back (web_events.cpp). Texts cross into the page as UTF-8.
 #pragma once
 
+#include "platform/tree/places/tree_places.h"
 #include "platform/tree/window_tree.h"
 #include "platform/ui.h"
 
@@ -16,19 +17,7 @@
 namespace ui {
 
 struct WindowPart {
-    int x = 0; // relative to the parent's client area
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool visible = false;
-    bool checked = false;
-    int selectionFrom = 0;
-    int selectionTo = 0;
-};
-
-struct Font {
-    LogicalFont record;
-    bool stock = false;
+    treePlaces::Place place;
 };
 
 } // namespace ui
@@ -36,11 +25,6 @@ struct Font {
 namespace web {
 
 using windowTree::isLive;
-
-// Client area inside the border and the scroll bars, relative to the
-// window's outer top-left corner. The main window has no frame: its outer
-// size is the viewport's.
-ui::Rect clientArea(const ui::Window* w);
 
 // The element's colours, fonts and place, from the tree and the colours
 // its parent asks for now.

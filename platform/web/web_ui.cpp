@@ -2,36 +2,28 @@
 // place, show and read them, each change mirrored at once in the element
 // that stands for the window (web_internal.h).
 #include "platform/codepage.h"
-#include "platform/text_copy.h"
+#include "platform/pixels.h"
+#include "platform/tree/tree_bitmaps.h"
+#include "platform/tree/tree_fonts.h"
 #include "platform/web/web_dom.h"
 #include "platform/web/web_internal.h"
 
-#include <algorithm>
 #include <memory>
-#include <set>
+#include <vector>
 
 namespace {
 
 using namespace ui;
+using treePlaces::placeOf;
 using web::isLive;
 
 uintptr_t handleOf(const Window* w) {
     return reinterpret_cast<uintptr_t>(w);
 }
 
-// The fonts made and not yet deleted: a font handle is checked before use.
-std::set<Font*>& fonts() {
-    static std::set<Font*> live;
-    return live;
-}
-
-Font& stockFont() {
-    static Font font{{-11, 400, false, false, ""}, true};
-    return font;
-}
-
-bool hasBorder(const Window* w) {
-    return (w->styleBits & style::border) != 0;
+bool isPicture(const Window* w) {
+    return w->windowKind == WindowKind::Control && w->kind == ControlKind::Static &&
+           (w->styleBits & 0x1F) == style::staticBitmap;
 }
 
 int elementKind(const Window* w) {
@@ -44,7 +36,7 @@ int elementKind(const Window* w) {
     case ControlKind::Edit: return webEdit;
     case ControlKind::Button:
         return (w->styleBits & 0xF) == style::buttonAutoCheckBox ? webCheckBox : webButton;
-    case ControlKind::Static: return webLabel;
+    case ControlKind::Static: return isPicture(w) ? webPicture : webLabel;
     }
     return webLabel;
 }
@@ -52,8 +44,27 @@ int elementKind(const Window* w) {
 void showText(Window* w) {
     if (w->windowKind == WindowKind::Main)
         webSetDocumentTitle(codepage::toUtf8(w->text).c_str());
-    else if (elementKind(w) != webCheckBox)
+    else if (!isPicture(w))
         webSetElementText(handleOf(w), codepage::toUtf8(w->text).c_str());
+}
+
+// A picture window shows its bitmap one pixel to one CSS pixel, centred in
+// the window as the desktop draws it.
+void drawPicture(Window* w) {
+    PixelImage pixels;
+    if (!treeBitmaps::isLive(w->bitmap) ||
+        !bitmapPixels(w->bitmap->info, w->bitmap->bits.data(), pixels)) {
+        webDrawPicture(handleOf(w), nullptr, 0, 0);
+        return;
+    }
+    // The canvas takes red, green, blue and opacity; the bitmap's pixels
+    // come as blue, green, red.
+    std::vector<uint8_t>& rgba = pixels.pixels;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        std::swap(rgba[i], rgba[i + 2]);
+        rgba[i + 3] = 255;
+    }
+    webDrawPicture(handleOf(w), rgba.data(), pixels.width, pixels.height);
 }
 
 Result editDefault(WindowHandle, const Event&) {
@@ -72,21 +83,8 @@ Procedure builtInProcedure(ControlKind kind) {
 
 namespace web {
 
-Rect clientArea(const Window* w) {
-    Rect r{0, 0, w->part->width, w->part->height};
-    if (hasBorder(w))
-        r = {1, 1, w->part->width - 1, w->part->height - 1};
-    if (w->styleBits & style::vScroll)
-        r.right -= windowTree::scrollBarSize;
-    if (w->styleBits & style::hScroll)
-        r.bottom -= windowTree::scrollBarSize;
-    r.right = std::max(r.right, r.left);
-    r.bottom = std::max(r.bottom, r.top);
-    return r;
-}
-
 void refreshPlace(Window* w) {
-    const WindowPart& place = *w->part;
+    const treePlaces::Place& place = placeOf(w);
     webPlaceElement(handleOf(w), place.x, place.y, place.width, place.height);
 }
 
@@ -103,7 +101,10 @@ void refreshColours(Window* w) {
     int background = -1;
     int text = -1;
     auto css = [](Colour c) { return redOf(c) << 16 | greenOf(c) << 8 | blueOf(c); };
-    if (asked && reply.brush != nullptr && !reply.transparentText)
+    // A label drawn without a background of its own shows its parent's.
+    if (asked && reply.transparentText)
+        background = webTransparent;
+    else if (asked && reply.brush != nullptr)
         background = css(brushColour(reply.brush));
     if (asked && reply.hasTextColour)
         text = css(reply.textColour);
@@ -111,13 +112,11 @@ void refreshColours(Window* w) {
 }
 
 void refreshFont(Window* w) {
-    const Font* font = w->font != nullptr ? w->font : &stockFont();
+    const Font* font = w->font != nullptr ? w->font : &treePlaces::stockFont();
     const LogicalFont& record = font->record;
-    // The record's height is the character height when negative; a cell
-    // height, which holds a little space above the letters, when positive.
-    int pixels = record.height < 0 ? -record.height : record.height * 7 / 8;
-    webSetElementFont(handleOf(w), pixels > 0 ? pixels : 11, record.weight, record.italic,
-                      record.underline, record.faceName);
+    // The Linux player's faces and sizes, whatever face the shell names.
+    webSetElementFont(handleOf(w), treeFonts::pixelSize(record), treeFonts::isBold(record),
+                      record.italic, record.underline);
 }
 
 void viewportSize(int& width, int& height) {
@@ -134,7 +133,7 @@ WindowHandle createMainWindow(const char* className, const char* caption, int, i
         return nullptr;
     // The page is the window: whatever size the shell asks for, it has the
     // viewport's.
-    web::viewportSize(w->part->width, w->part->height);
+    web::viewportSize(placeOf(w).width, placeOf(w).height);
     webCreateElement(handleOf(w), 0, webMain, 0);
     webListenToPage();
     w->text = caption ? caption : "";
@@ -170,97 +169,24 @@ WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const 
                            uint32_t styleBits, int x, int y, int width, int height) {
     if (!isLive(parent))
         return nullptr;
-    Window* w = windowTree::newWindow(WindowKind::Control, parent, builtInProcedure(kind));
-    w->kind = kind;
-    w->id = id;
-    w->text = text ? text : "";
-    w->styleBits = styleBits;
-    w->part->visible = (styleBits & style::visible) != 0;
-    w->part->x = x;
-    w->part->y = y;
-    w->part->width = width;
-    w->part->height = height;
+    Window* w = treePlaces::newControl(parent, builtInProcedure(kind), kind, id, text, styleBits, x,
+                                       y, width, height);
     const uintptr_t handle = handleOf(w);
     webCreateElement(handle, handleOf(parent), elementKind(w), id);
     if (kind == ControlKind::Edit && (styleBits & style::editReadOnly))
         webSetReadOnly(handle, 1);
-    if (kind != ControlKind::Button)
-        webSetAlignment(handle, styleBits & 0x3);
+    if (kind != ControlKind::Button && !isPicture(w))
+        webSetAlignment(handle, styleBits & 0x3,
+                        kind == ControlKind::Static && (styleBits & style::staticCenterImage));
+    // Edits and buttons draw their own frame.
+    if (kind == ControlKind::Static && (styleBits & style::border))
+        webSetBorder(handle);
     showText(w);
     web::refreshPlace(w);
     web::refreshFont(w);
     web::refreshColours(w);
-    webShowElement(handle, w->part->visible);
+    webShowElement(handle, placeOf(w).visible);
     return w;
-}
-
-void setText(WindowHandle window, const char* text) {
-    if (!isLive(window))
-        return;
-    window->text = text ? text : "";
-    showText(window);
-    // A label's colours follow its text (a judgement's colour).
-    if (window->windowKind == WindowKind::Control)
-        web::refreshColours(window);
-}
-
-int getText(WindowHandle window, char* buffer, int capacity) {
-    return copyText(isLive(window) ? window->text.c_str() : "", buffer, capacity);
-}
-
-void setEditSelection(WindowHandle edit, int from, int to) {
-    if (!isLive(edit))
-        return;
-    int length = static_cast<int>(edit->text.size());
-    edit->part->selectionFrom = std::clamp(from, 0, length);
-    edit->part->selectionTo = std::clamp(to, 0, length);
-    webSetEditSelection(handleOf(edit), edit->part->selectionFrom, edit->part->selectionTo);
-}
-
-bool isChecked(WindowHandle checkBox) {
-    return isLive(checkBox) && checkBox->part->checked;
-}
-
-void showWindow(WindowHandle window, bool show) {
-    if (!isLive(window))
-        return;
-    window->part->visible = show;
-    webShowElement(handleOf(window), show);
-    if (show && !window->everShown && window->windowKind == WindowKind::Main) {
-        window->everShown = true;
-        windowTree::sendSize(window, sizeRestored);
-    }
-}
-
-bool isVisible(WindowHandle window) {
-    for (Window* w = window; w != nullptr; w = w->parent) {
-        if (!isLive(w) || !w->part->visible)
-            return false;
-    }
-    return true;
-}
-
-Rect windowRect(WindowHandle window) {
-    if (!isLive(window))
-        return {};
-    int x = 0, y = 0;
-    for (Window* w = window; w != nullptr; w = w->parent) {
-        x += w->part->x;
-        y += w->part->y;
-        if (w->parent != nullptr) {
-            Rect client = web::clientArea(w->parent);
-            x += client.left;
-            y += client.top;
-        }
-    }
-    return {x, y, x + window->part->width, y + window->part->height};
-}
-
-Rect clientRect(WindowHandle window) {
-    if (!isLive(window))
-        return {};
-    Rect area = web::clientArea(window);
-    return {0, 0, widthOf(area), heightOf(area)};
 }
 
 Rect desktopRect() {
@@ -269,87 +195,32 @@ Rect desktopRect() {
     return {0, 0, width, height};
 }
 
-void screenToClient(WindowHandle window, int& x, int& y) {
-    if (!isLive(window))
-        return;
-    Rect outer = windowRect(window);
-    Rect area = web::clientArea(window);
-    x -= outer.left + area.left;
-    y -= outer.top + area.top;
-}
-
-void moveWindow(WindowHandle window, int x, int y, int width, int height) {
-    if (!isLive(window) || window->windowKind == WindowKind::Main)
-        return;
-    WindowPart& place = *window->part;
-    bool resized = place.width != width || place.height != height;
-    place.x = x;
-    place.y = y;
-    place.width = width;
-    place.height = height;
-    web::refreshPlace(window);
-    webRaiseElement(handleOf(window));
-    if (resized && window->windowKind != WindowKind::Control)
-        windowTree::sendSize(window, sizeRestored);
-}
-
-void moveWindowTo(WindowHandle window, int x, int y) {
-    // The page stays where the browser shows it.
-    if (!isLive(window) || window->windowKind == WindowKind::Main)
-        return;
-    window->part->x = x;
-    window->part->y = y;
-    web::refreshPlace(window);
-}
-
 void invalidate(WindowHandle window) {
-    if (isLive(window) && window->windowKind != WindowKind::Main)
-        web::refreshColours(window);
+    if (!isLive(window) || window->windowKind == WindowKind::Main)
+        return;
+    web::refreshColours(window);
+    if (isPicture(window))
+        drawPicture(window);
 }
 
 void raiseWindow(WindowHandle window) {
-    if (isLive(window))
+    if (isLive(window) && window->windowKind != WindowKind::Main)
         webRaiseElement(handleOf(window));
 }
 
 void repaintAll(WindowHandle) {}
 
-FontHandle createFont(const LogicalFont& font) {
-    auto* f = new Font{font, false};
-    fonts().insert(f);
-    return f;
-}
-
-FontHandle stockGuiFont() {
-    return &stockFont();
-}
-
 void setFont(WindowHandle window, FontHandle font, bool) {
     if (!isLive(window))
         return;
-    window->font = font == &stockFont() || fonts().count(font) != 0 ? font : nullptr;
+    window->font = treePlaces::isFont(font) ? font : nullptr;
     if (window->windowKind == WindowKind::Control)
         web::refreshFont(window);
-}
-
-void deleteFont(FontHandle font) {
-    if (font != nullptr && fonts().erase(font) != 0)
-        delete font;
 }
 
 void setHandCursor(WindowHandle window) {
     if (isLive(window))
         webSetHandCursor(handleOf(window));
-}
-
-void scrollWindow(WindowHandle window, int dx, int dy) {
-    if (!isLive(window))
-        return;
-    for (Window* child : window->children) {
-        child->part->x += dx;
-        child->part->y += dy;
-        web::refreshPlace(child);
-    }
 }
 
 void setAccessibleName(WindowHandle control, AccessibleRole role, const char* name) {
@@ -364,4 +235,40 @@ void setAccessibleName(WindowHandle control, AccessibleRole role, const char* na
 
 std::shared_ptr<ui::WindowPart> windowTree::newPart() {
     return std::make_shared<ui::WindowPart>();
+}
+
+treePlaces::Place& treePlaces::placeOf(const ui::Window* window) {
+    return window->part->place;
+}
+
+// The page has no frame: the main window's outer size is the viewport's.
+ui::Rect treePlaces::frameOf(const ui::Window*) {
+    return {};
+}
+
+void treePlaces::placeChanged(ui::Window* w, Change what) {
+    const uintptr_t handle = handleOf(w);
+    switch (what) {
+    case Change::Text:
+        showText(w);
+        // A label's colours follow its text (a judgement's colour).
+        if (w->windowKind == WindowKind::Control)
+            web::refreshColours(w);
+        break;
+    case Change::Place:
+        // The page stays where the browser shows it, at the viewport's size.
+        if (w->windowKind == WindowKind::Main) {
+            w->part->place.x = 0;
+            w->part->place.y = 0;
+            web::viewportSize(w->part->place.width, w->part->place.height);
+        } else {
+            web::refreshPlace(w);
+        }
+        break;
+    case Change::Visibility: webShowElement(handle, w->part->place.visible); break;
+    case Change::Selection:
+        webSetEditSelection(handle, w->part->place.selectionFrom, w->part->place.selectionTo);
+        break;
+    case Change::Check: webSetChecked(handle, w->part->place.checked); break;
+    }
 }

@@ -80,3 +80,16 @@ def wait_for_text(driver, element, expected):
     except Exception:
         raise AssertionError(
             f'shows "{element.get_attribute("textContent")}", not "{expected}"') from None
+
+
+def wait_for_change(driver, element, before):
+    """Waits until element shows something other than before."""
+    wait_until(driver, lambda d: element.get_attribute("textContent") != before)
+
+
+def wait_until(driver, condition):
+    """Waits until condition(driver) holds; fails when it never does."""
+    try:
+        WebDriverWait(driver, WAIT_SECONDS).until(condition)
+    except Exception:
+        raise AssertionError("the page never came to the state awaited") from None

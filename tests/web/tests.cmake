@@ -6,3 +6,20 @@ add_test(NAME web.list_demo
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/list_demo.py
             ${ZORBE_WEB_BUILD}/zorbe-demo-list.html)
 set_tests_properties(web.list_demo PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+
+# The picture demo: its canvases against the bitmaps the desktop's code
+# decodes from the same packed quiz (picture_bitmaps), byte for byte; then
+# the demo played, Tab, F1, the box that hides solved rows, the wheel and
+# the scroll bars, and a resized page.
+add_executable(picture_bitmaps ${CMAKE_CURRENT_SOURCE_DIR}/web/picture_bitmaps.cpp)
+target_link_libraries(picture_bitmaps PRIVATE zorbe_authoring zorbe_memory)
+# Three tests of the one script, each a few of its cases, so that each stays
+# short.
+foreach(part "pictures;-k;canvases;-k;judged" "keys;-k;f1;-k;tab" "panes;-k;wheel;-k;box;-k;resized")
+    list(POP_FRONT part name)
+    add_test(NAME web.picture_demo.${name}
+        COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/picture_demo.py
+                ${ZORBE_WEB_BUILD}/zorbe-demo.html ${CMAKE_BINARY_DIR}/zorbe-demo
+                $<TARGET_FILE:picture_bitmaps> ${part})
+    set_tests_properties(web.picture_demo.${name} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+endforeach()
