@@ -20,6 +20,10 @@ bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
 
 void openWithShell(const char*) {}
 
-void progressSaved(const char*, SaveReason) {}
+void progressOpening(const char*) {}
+
+bool progressSaved(const char*, SaveReason) {
+    return true;
+}
 
 } // namespace ui
