@@ -2,11 +2,23 @@
 // window tree (web_dom.h), and the user's acts on them handed to the
 // backend's exported entry points (web_events.cpp).
 mergeInto(LibraryManager.library, {
+    $webDom__deps: ['$webDialog'],
     $webDom: {
         // The library's objects are written into the program as literals:
         // plain objects only (a Map would arrive empty and without methods).
         elements: {}, // window address -> element; each element's zorbeWindow says back
         dispatchScheduled: false,
+        // Every entry of the page into the program, the page's events as its
+        // timers, goes through here. While a message box waits for its
+        // answer the program is inside it: entries are held, and run in
+        // order once it is answered (0 is returned for them meanwhile).
+        enter: function (entry) {
+            if (webDialog.waiting) {
+                webDialog.held.push(entry);
+                return 0;
+            }
+            return entry();
+        },
         css: function (colour) {
             return '#' + (colour >>> 0).toString(16).padStart(6, '0');
         },
@@ -15,18 +27,20 @@ mergeInto(LibraryManager.library, {
         // keys the shell reads), edits by their new value, clicks.
         listen: function (element, handle) {
             element.addEventListener('keydown', function (e) {
-                if (_webKeyDown(handle, e.keyCode, e.altKey ? 1 : 0))
+                var key = e.keyCode, alt = e.altKey ? 1 : 0;
+                if (webDom.enter(function () { return _webKeyDown(handle, key, alt); }))
                     e.preventDefault();
             });
             element.addEventListener('keyup', function (e) {
-                if (_webKeyUp(handle, e.keyCode))
+                var key = e.keyCode;
+                if (webDom.enter(function () { return _webKeyUp(handle, key); }))
                     e.preventDefault();
             });
             element.addEventListener('input', function () {
-                _webEdited(handle);
+                webDom.enter(function () { return _webEdited(handle); });
             });
             element.addEventListener('click', function () {
-                _webClicked(handle);
+                webDom.enter(function () { return _webClicked(handle); });
             });
         },
     },
@@ -178,15 +192,16 @@ mergeInto(LibraryManager.library, {
     webListenToPage__deps: ['$webDom'],
     webListenToPage: function () {
         document.addEventListener('focusin', function (e) {
-            if (e.target.zorbeWindow)
-                _webFocused(e.target.zorbeWindow);
+            var handle = e.target.zorbeWindow;
+            if (handle)
+                webDom.enter(function () { return _webFocused(handle); });
         });
         document.addEventListener('focusout', function (e) {
             if (!e.relatedTarget || !e.relatedTarget.zorbeWindow)
-                _webFocused(0);
+                webDom.enter(function () { return _webFocused(0); });
         });
         window.addEventListener('resize', function () {
-            _webResized();
+            webDom.enter(function () { return _webResized(); });
         });
     },
 
@@ -206,7 +221,7 @@ mergeInto(LibraryManager.library, {
         webDom.dispatchScheduled = true;
         setTimeout(function () {
             webDom.dispatchScheduled = false;
-            _webRunPosted();
+            webDom.enter(function () { return _webRunPosted(); });
         }, 0);
     },
 

@@ -6,3 +6,8 @@ add_test(NAME web.list_demo
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/list_demo.py
             ${ZORBE_WEB_BUILD}/zorbe-demo-list.html)
 set_tests_properties(web.list_demo PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+add_test(NAME web.progress COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/progress.py)
+set_tests_properties(web.progress PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+add_test(NAME web.messages
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/messages.py ${ZORBE_WEB_BUILD}/zorbe.html)
+set_tests_properties(web.messages PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
