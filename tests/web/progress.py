@@ -4,7 +4,7 @@ storage across reloads, saved as a file that zorbe-tool results grades as
 the page judged it, replaced from a file dropped or picked, and a storage
 that refuses them told as a failed save; no network request all along.
 
-usage: progress.py
+usage: progress.py [unittest options, -k PATTERN...]
 Exits 77 (skipped) when the web player has not been built: `make web`.
 """
 import csv
@@ -161,6 +161,31 @@ class Progress(unittest.TestCase):
                     browser.wait_for_player(driver)
                 self.assertEqual(values(driver), shown)
                 self.session.close()
+
+    def test_a_save_of_another_tab_is_asked_about_before_it_is_replaced(self):
+        driver = self.open()
+        first = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        driver.get("file://" + PAGE)
+        browser.wait_for_player(driver)
+        type_answers(driver, ["Lyon"])
+        browser.control(driver, SAVE_BUTTON).click()
+        WebDriverWait(driver, browser.WAIT_SECONDS).until(
+            lambda d: d.execute_script(STORED) == "Lyon\r\n\r\n\r\n")
+        driver.switch_to.window(first)
+        type_answers(driver, ["la Seine"])
+        # Hidden or left, this tab keeps the other's answers, and says so.
+        self.assertTrue(driver.execute_script(LEAVING))
+        self.assertEqual(driver.execute_script(STORED), "Lyon\r\n\r\n\r\n")
+        browser.control(driver, SAVE_BUTTON).click()
+        box = browser.message_box(driver)
+        self.assertEqual(box["text"],
+                         "Les r\u00e9ponses de essai.txt ont \u00e9t\u00e9 modifi\u00e9es par "
+                         "une autre fen\u00eatre depuis leur ouverture.\n"
+                         "Les remplacer par celles de cette fen\u00eatre ?")
+        browser.answer_message_box(driver, "Oui")
+        WebDriverWait(driver, browser.WAIT_SECONDS).until(
+            lambda d: d.execute_script(STORED) == "la Seine\r\n\r\n\r\n")
 
     def test_a_refused_storage_is_a_failed_save(self):
         refuse = ("Storage.prototype.setItem = function () {"

@@ -6,8 +6,14 @@ add_test(NAME web.list_demo
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/list_demo.py
             ${ZORBE_WEB_BUILD}/zorbe-demo-list.html)
 set_tests_properties(web.list_demo PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
-add_test(NAME web.progress COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/progress.py)
-set_tests_properties(web.progress PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+# The progress tests in two halves, each a few pages: the storage, and the
+# files saved and taken.
+add_test(NAME web.progress_storage
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/progress.py -k reload -k tab -k refused)
+add_test(NAME web.progress_files
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/progress.py -k sauver -k dropped)
+set_tests_properties(web.progress_storage web.progress_files PROPERTIES
+    TIMEOUT 120 SKIP_RETURN_CODE 77)
 add_test(NAME web.messages
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/messages.py ${ZORBE_WEB_BUILD}/zorbe.html)
 set_tests_properties(web.messages PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
