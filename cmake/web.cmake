@@ -6,18 +6,26 @@ file(GLOB ZORBE_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp platform/tree/*
      platform/tree/places/*.cpp)
 add_executable(zorbe-program shell/entry/main.cpp ${ZORBE_WEB_SOURCES})
 target_link_libraries(zorbe-program PRIVATE zorbe_core)
-set(zorbe_web_library ${CMAKE_SOURCE_DIR}/platform/web/web_dom.js)
+set(zorbe_web_libraries
+    ${CMAKE_SOURCE_DIR}/platform/web/web_dom.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_dialog.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_storage.js)
+# SHELL: keeps each --js-library with its file: link options are otherwise
+# de-duplicated.
+list(TRANSFORM zorbe_web_libraries PREPEND "SHELL:--js-library " OUTPUT_VARIABLE zorbe_web_library_options)
 # One script with the WebAssembly inside it (SINGLE_FILE), written as
 # JavaScript: Debian's Emscripten cannot write the HTML itself, which needs a
 # minifier it lacks, and the page is ours anyway. Nothing is evaluated from
 # text (DYNAMIC_EXECUTION=0), so the page's policy needs no 'unsafe-eval'.
 # ASYNCIFY lets a message box wait for its answer in a page that cannot
-# block.
+# block: webShowMessage is where the program sleeps, and every function that
+# can reach it, through the windows' procedures too, is instrumented (none
+# is left out by a list of its own).
 target_link_options(zorbe-program PRIVATE
-    -sSINGLE_FILE=1 -sASYNCIFY=1 -sDYNAMIC_EXECUTION=0 -sENVIRONMENT=web
-    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
-    --js-library ${zorbe_web_library})
-set_target_properties(zorbe-program PROPERTIES SUFFIX .js LINK_DEPENDS ${zorbe_web_library})
+    -sSINGLE_FILE=1 -sASYNCIFY=1 -sASYNCIFY_IMPORTS=webShowMessage -sDYNAMIC_EXECUTION=0
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+    ${zorbe_web_library_options})
+set_target_properties(zorbe-program PROPERTIES SUFFIX .js LINK_DEPENDS "${zorbe_web_libraries}")
 # Debian's Emscripten finds its JavaScript optimiser's modules (acorn) in
 # Debian's Node folder, which a Node of another origin does not search.
 set_target_properties(zorbe-program PROPERTIES

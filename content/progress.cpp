@@ -93,15 +93,13 @@ bool progressFileName(char* buffer, int capacity) {
     return progressFileNameFor(path, hostNaming(), buffer, capacity);
 }
 
-bool saveProgress(QuizState& state) {
-    const int lines = answerFieldCount(state);
-    // Nothing to save, and whatever the file holds belongs to some quiz.
-    if (lines <= 0)
-        return true;
-    char name[modulePathCapacity];
-    if (!progressFileName(name, modulePathCapacity))
-        return false;
+namespace {
+
+// What a save writes: one line per answer edit, then the lines kept from
+// the file read at start-up.
+std::string progressContents(const QuizState& state) {
     std::string contents;
+    const int lines = answerFieldCount(state);
     for (int i = 0; i < lines; ++i) {
         char text[textCapacity] = {};
         ui::WindowHandle edit = ui::findControl(state.questionPane, answerEditOfField(i + 1));
@@ -110,7 +108,19 @@ bool saveProgress(QuizState& state) {
             contents.append(text, static_cast<size_t>(length));
         contents += lineEnd;
     }
-    contents += state.progressKept;
+    return contents + state.progressKept;
+}
+
+} // namespace
+
+bool saveProgress(QuizState& state) {
+    // Nothing to save, and whatever the file holds belongs to some quiz.
+    if (answerFieldCount(state) <= 0)
+        return true;
+    char name[modulePathCapacity];
+    if (!progressFileName(name, modulePathCapacity))
+        return false;
+    std::string contents = progressContents(state);
     if (!replaceFileContents(name, reinterpret_cast<const uint8_t*>(contents.data()),
                              contents.size()))
         return false;
@@ -163,10 +173,8 @@ SaveOutcome saveAskingFirst(QuizState& state, ui::SaveReason reason) {
         answerFieldCount(state) > 0 && progressFileName(name, modulePathCapacity);
     if (writesFile && changedElsewhere(state, name) && !mayReplaceOtherAnswers(name))
         return SaveOutcome::Declined;
-    if (!saveProgress(state))
+    if (!saveProgress(state) || (writesFile && !ui::progressSaved(name, reason)))
         return SaveOutcome::Failed;
-    if (writesFile)
-        ui::progressSaved(name, reason);
     return SaveOutcome::Saved;
 }
 
@@ -190,6 +198,20 @@ bool saveProgressBeforeClosing(QuizState& state) {
     return ui::askYesNo(question.c_str(), saveFailureCaption, ui::MessageIcon::Warning);
 }
 
+bool saveProgressQuietly(QuizState& state) {
+    if (answerFieldCount(state) <= 0)
+        return true;
+    char name[modulePathCapacity];
+    if (!progressFileName(name, modulePathCapacity))
+        return false;
+    // Nobody is there to be asked whether another window's answers may go:
+    // they stay, and this window's are kept only if it has none of its own
+    // beyond what it read or wrote.
+    if (changedElsewhere(state, name))
+        return progressContents(state) == state.progressSeen;
+    return saveProgress(state) && ui::progressSaved(name, ui::SaveReason::Quiet);
+}
+
 void openProgress(ProgressReader& reader) {
     reader.contents.reset();
     reader.size = 0;
@@ -200,6 +222,7 @@ void openProgress(ProgressReader& reader) {
     if (moduleFileName(path, modulePathCapacity) == 0 ||
         !progressFileNameFor(path, hostNaming(), name, modulePathCapacity))
         return;
+    ui::progressOpening(name);
     // Where programs once had their extension replaced too (quiz.run gave
     // quiz.txt), a player finding no file of its own reads that one; it saves
     // under its own name and never changes the old file, which another

@@ -57,6 +57,14 @@ bool saveProgressTellingFailure(QuizState& state);
 // may close.
 bool saveProgressBeforeClosing(QuizState& state);
 
+// The save the platform asks for where it may end the player without a
+// Close (EventKind::KeepState): nothing is shown or asked. A file another
+// window (another tab of a page) has saved since this player read or last
+// wrote it is left as it is, since its answers cannot be replaced unasked;
+// the next save the user makes asks. True when every answer this player
+// shows is kept: saved now, or already in the file.
+bool saveProgressQuietly(QuizState& state);
+
 // Reading the file back while the answer edits are created.
 struct ProgressReader {
     std::unique_ptr<uint8_t[]> contents; // null: no file, or an empty one

@@ -117,6 +117,11 @@ enum class EventKind {
     ColourStatic, // id: the static (or read-only) control asking; reply
     ColourDialog, // the pane's own background; reply
     Quit,         // posted by postQuit; code: the exit code
+    // Sent to the main window where the platform may end the program from
+    // now on without a Close (a web page hidden or left): the window keeps
+    // what must outlive it, showing and asking nothing. Returns 1 when
+    // everything is kept, 0 when something could not be.
+    KeepState,
 };
 
 constexpr int sizeRestored = 0;
@@ -351,13 +356,20 @@ bool askYesNo(const char* text, const char* caption, MessageIcon icon);
 // Opens text with the desktop's default handler (the verb "open").
 void openWithShell(const char* text);
 
-// Why the progress file was saved: the user asked ("Sauver" or F2), or the
-// main window is closing.
-enum class SaveReason { UserAsked, Closing };
+// Told before the progress file at path is read at start-up. A platform that
+// keeps the file elsewhere (a web page, in its storage) puts it there now;
+// the desktop ones have nothing to do.
+void progressOpening(const char* path);
+// Why the progress file was saved: the user asked ("Sauver" or F2), the
+// main window is closing, or the platform asked for a save that shows
+// nothing (EventKind::KeepState).
+enum class SaveReason { UserAsked, Closing, Quiet };
 // Told after each save of the progress file at path. A platform may act on
-// the user's saves alone (a web page offers the file to keep); the desktop
-// ones have nothing to do.
-void progressSaved(const char* path, SaveReason reason);
+// the user's saves alone (a web page offers the file to keep) or keep the
+// file where it lasts (a web page's storage); the desktop ones have nothing
+// to do. False when the platform could not keep what was written there:
+// the save has failed.
+bool progressSaved(const char* path, SaveReason reason);
 
 // What a control is to assistive technologies (screen readers): an answer
 // field, the status that shows its judgement, a picture, a button.

@@ -65,6 +65,7 @@ ui::Result mainWindowProc(ui::WindowHandle window, const ui::Event& event) {
         ui::destroyWindow(quiz.questionPane);
         ui::postQuit(0);
         return 0;
+    case ui::EventKind::KeepState: return saveProgressQuietly(quiz) ? 1 : 0;
     case ui::EventKind::ColourStatic:
         if (event.id != footerId)
             return 0;

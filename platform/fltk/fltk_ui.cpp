@@ -382,7 +382,10 @@ void openWithShell(const char* text) {
 }
 
 // Nothing in the desktop's reach uses these yet.
-void progressSaved(const char*, SaveReason) {}
+void progressOpening(const char*) {}
+bool progressSaved(const char*, SaveReason) {
+    return true;
+}
 void setAccessibleName(WindowHandle, AccessibleRole, const char*) {}
 
 } // namespace ui

@@ -36,6 +36,7 @@ struct MemoryDesktop {
     std::vector<memory::SaveRecord> saves;
     Rect desktop{0, 0, 1280, 1024};
     bool answerYes = true;   // what askYesNo answers
+    bool keepSaves = true;   // what progressSaved answers
     long topStacking = 0;    // above every window made
     long bottomStacking = 0; // below every window made
 };
@@ -205,8 +206,10 @@ void openWithShell(const char* text) {
     desk().links.push_back(text);
 }
 
-void progressSaved(const char* path, SaveReason reason) {
+void progressOpening(const char*) {}
+bool progressSaved(const char* path, SaveReason reason) {
     desk().saves.push_back({path, reason});
+    return desk().keepSaves;
 }
 
 void setAccessibleName(WindowHandle control, AccessibleRole role, const char* name) {
@@ -260,6 +263,9 @@ const std::vector<std::string>& openedLinks() {
 }
 const std::vector<SaveRecord>& progressSaves() {
     return desk().saves;
+}
+void keepProgressSaves(bool keep) {
+    desk().keepSaves = keep;
 }
 bool accessibleNameOf(ui::WindowHandle control, ui::AccessibleRole& role, std::string& name) {
     if (!isLive(control) || !control->part->accessibleNamed)

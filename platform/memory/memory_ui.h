@@ -37,6 +37,9 @@ struct SaveRecord {
     ui::SaveReason reason;
 };
 const std::vector<SaveRecord>& progressSaves();
+// Whether progressSaved says the saves are kept from now on (true until
+// told otherwise): false plays a platform that could not keep them.
+void keepProgressSaves(bool keep);
 
 // The role and name control was given for assistive technologies; false
 // when it was given none.

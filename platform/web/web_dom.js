@@ -2,18 +2,25 @@
 // window tree (web_dom.h), and the user's acts on them handed to the
 // backend's exported entry points (web_events.cpp).
 mergeInto(LibraryManager.library, {
+    $webDom__deps: ['$webDialog'],
     $webDom: {
         // The library's objects are written into the program as literals:
         // plain objects only (a Map would arrive empty and without methods).
         elements: {}, // window address -> element; each element's zorbeWindow says back
         dispatchScheduled: false,
+        // Every entry of the page into the program, the page's events as its
+        // timers, goes through here. While a message box waits for its
+        // answer the program is inside it: entries are held, and run in
+        // order once it is answered (0 is returned for them meanwhile).
+        enter: function (entry) {
+            if (webDialog.waiting) {
+                webDialog.held.push(entry);
+                return 0;
+            }
+            return entry();
+        },
         css: function (colour) {
             return '#' + (colour >>> 0).toString(16).padStart(6, '0');
-        },
-        // Every call from the page into the program goes through here, so
-        // that one place decides when the program can take it.
-        enter: function (entry) {
-            return entry();
         },
         // What the page reports of an element: keys by their virtual-key
         // codes (the browser's keyCode keeps the desktop's values for the

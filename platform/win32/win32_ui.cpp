@@ -325,7 +325,10 @@ void openWithShell(const char* text) {
 
 // The saved file stays where it is; the controls are named by their
 // windows' own texts, which is all the player's Windows versions offered.
-void progressSaved(const char*, SaveReason) {}
+void progressOpening(const char*) {}
+bool progressSaved(const char*, SaveReason) {
+    return true;
+}
 void setAccessibleName(WindowHandle, AccessibleRole, const char*) {}
 
 } // namespace ui

@@ -3,7 +3,10 @@ fresh profile for each page opened, nothing fetched beside the file://
 page, and the player's controls found by the identifiers the backend
 writes on their elements (data-control: identifiers repeat, so they are
 never element ids)."""
+import json
+import os
 import shutil
+import subprocess
 import tempfile
 
 from selenium import webdriver
@@ -14,6 +17,11 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 ENTER = Keys.ENTER
 WAIT_SECONDS = 20
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+NATIVE_BUILD = os.path.join(ROOT, "build", "native")
+WEB_BUILD = os.path.join(ROOT, "build", "web")
+PROGRAM = os.path.join(WEB_BUILD, "zorbe-program.js")
 
 CHROMIUM_FLAGS = [
     "--headless",
@@ -40,14 +48,24 @@ class Session:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def open_page(path):
+def open_page(path, downloads=None, before_start=None, log_network=False):
     """Opens the page at path in a new browser with a profile of its own,
-    and waits until the player has built its main window."""
+    and waits until the player has built its main window. downloads: the
+    folder files the page offers are saved to; before_start: a script run
+    in the page before any of its own; log_network: the DevTools events of
+    the network are logged (network_requests reads them)."""
     profile = tempfile.mkdtemp(prefix="zorbe-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
         options.add_argument(flag)
+    if downloads:
+        options.add_experimental_option("prefs", {
+            "download.default_directory": downloads,
+            "download.prompt_for_download": False,
+        })
+    if log_network:
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     try:
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     except Exception:
@@ -55,13 +73,59 @@ def open_page(path):
         raise
     session = Session(driver, profile)
     try:
+        if downloads:
+            driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": downloads})
+        if before_start:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": before_start})
         driver.get("file://" + path)
-        WebDriverWait(driver, WAIT_SECONDS).until(
-            lambda d: d.find_elements(By.CSS_SELECTOR, ".zw-main .zw-pane"))
+        wait_for_player(driver)
     except Exception:
         session.close()
         raise
     return session
+
+
+def wait_for_player(driver):
+    """Waits until the page's player has built its main window, or shows a
+    message box on its way there."""
+    WebDriverWait(driver, WAIT_SECONDS).until(
+        lambda d: d.find_elements(By.CSS_SELECTOR, ".zw-main .zw-pane, .zd-box"))
+
+
+def network_requests(driver):
+    """The addresses of every request a file:// page made since the browser
+    was opened with log_network (or since the last call); the browser's own
+    pages (its first tab) are not the player's."""
+    urls = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if (message["method"] == "Network.requestWillBeSent" and
+                message["params"].get("documentURL", "").startswith("file:")):
+            urls.append(message["params"]["request"]["url"])
+    return urls
+
+
+def make_page(toml_text, name, folder):
+    """Writes folder/NAME.html, a web player with the quiz toml_text, and
+    returns its path. The quiz is packed into a Linux player first, left as
+    folder/NAME (the player the page's progress files are graded with)."""
+    source = os.path.join(folder, name + ".toml")
+    with open(source, "w", encoding="utf-8") as out:
+        out.write(toml_text)
+    linux = os.path.join(folder, name)
+    page = linux + ".html"
+    for command in [
+        [os.path.join(NATIVE_BUILD, "zorbe-tool"), "pack", source, "-o", linux, "--player",
+         os.path.join(NATIVE_BUILD, "zorbe")],
+        ["/usr/bin/python3", os.path.join(ROOT, "scripts", "web-page"),
+         os.path.join(ROOT, "platform", "web", "page.html"), PROGRAM, page, linux],
+    ]:
+        done = subprocess.run(command, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise AssertionError(f"{command[0]} failed:\n{done.stdout}{done.stderr}")
+    return page
 
 
 def control(driver, control_id):
@@ -93,3 +157,30 @@ def wait_until(driver, condition):
         WebDriverWait(driver, WAIT_SECONDS).until(condition)
     except Exception:
         raise AssertionError("the page never came to the state awaited") from None
+
+
+def message_box(driver):
+    """Waits for the page's message box and returns what it shows: its
+    caption, text, icon ("" for none) and button labels."""
+    WebDriverWait(driver, WAIT_SECONDS).until(
+        lambda d: d.find_elements(By.CSS_SELECTOR, ".zd-box"))
+    box = driver.find_element(By.CSS_SELECTOR, ".zd-box")
+    icons = box.find_elements(By.CSS_SELECTOR, ".zd-icon")
+    return {
+        "caption": box.find_element(By.CSS_SELECTOR, ".zd-caption").text,
+        "text": box.find_element(By.CSS_SELECTOR, ".zd-text").get_attribute("textContent"),
+        "icon": icons[0].get_attribute("data-icon") if icons else "",
+        "buttons": [b.text for b in box.find_elements(By.CSS_SELECTOR, ".zd-button")],
+    }
+
+
+def answer_message_box(driver, label):
+    """Presses the message box's button of that label; waits until it goes."""
+    box = driver.find_element(By.CSS_SELECTOR, ".zd-box")
+    for button in box.find_elements(By.CSS_SELECTOR, ".zd-button"):
+        if button.text == label:
+            button.click()
+            WebDriverWait(driver, WAIT_SECONDS).until(
+                lambda d: not d.find_elements(By.CSS_SELECTOR, ".zd-box"))
+            return
+    raise AssertionError(f'no button "{label}" in the message box')

@@ -23,3 +23,15 @@ foreach(part "pictures;-k;canvases;-k;judged" "keys;-k;f1;-k;tab" "panes;-k;whee
                 $<TARGET_FILE:picture_bitmaps> ${part})
     set_tests_properties(web.picture_demo.${name} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 endforeach()
+
+# The progress tests in two halves, each a few pages: the storage, and the
+# files saved and taken.
+add_test(NAME web.progress_storage
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/progress.py -k reload -k tab -k refused)
+add_test(NAME web.progress_files
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/progress.py -k sauver -k dropped)
+set_tests_properties(web.progress_storage web.progress_files PROPERTIES
+    TIMEOUT 120 SKIP_RETURN_CODE 77)
+add_test(NAME web.messages
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/messages.py ${ZORBE_WEB_BUILD}/zorbe.html)
+set_tests_properties(web.messages PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)

@@ -305,6 +305,69 @@ TEST_F(MainWindowTest, EachSaveTellsThePlatformWhyItWasMade) {
         EXPECT_EQ(save.path, "Quiz.txt");
 }
 
+// A platform that learns it could not keep a save (a page whose storage is
+// refused) makes it a failed save: told, asked about on closing, and never
+// reported as kept.
+TEST_F(MainWindowTest, ASaveThePlatformCouldNotKeepHasFailed) {
+    start(quizOf(QuizMode::List, 2));
+    ui::setText(control(4001), "la mer");
+    memory::keepProgressSaves(false);
+    ui::sendEvent(control(4001), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    const std::string failure = "Les r\xE9ponses n'ont pas pu \xEAtre enregistr\xE9"
+                                "es dans Quiz.txt.";
+    ASSERT_EQ(memory::messages().size(), 1u);
+    EXPECT_EQ(memory::messages()[0].text, failure);
+    EXPECT_EQ(memory::messages()[0].icon, ui::MessageIcon::Error);
+    ui::setText(control(4001), "le ciel");
+    EXPECT_EQ(ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::KeepState}), 0);
+    EXPECT_EQ(memory::messages().size(), 1u) << "a quiet save tells nothing";
+
+    memory::answerQuestionsWith(false);
+    ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::Close});
+    ASSERT_EQ(memory::messages().size(), 2u);
+    EXPECT_EQ(memory::messages()[1].text, failure + "\nFermer sans enregistrer ?");
+    EXPECT_TRUE(memory::isLive(pane()));
+
+    memory::keepProgressSaves(true);
+    EXPECT_EQ(ui::sendEvent(player.mainWindow, ui::Event{ui::EventKind::KeepState}), 1);
+    EXPECT_EQ(readProgress(), "le ciel\r\n\r\n");
+}
+
+// The save a platform asks for when it may end the player unannounced shows
+// and asks nothing: it saves this window's answers, but never over those
+// another window saved since; the user's next save asks as ever.
+TEST_F(MainWindowTest, AQuietSaveNeverReplacesAnotherWindowsAnswers) {
+    start(quizOf(QuizMode::List, 2));
+    const ui::Event keep{ui::EventKind::KeepState};
+    ui::setText(control(4001), "alpha");
+    EXPECT_EQ(ui::sendEvent(player.mainWindow, keep), 1);
+    EXPECT_EQ(readProgress(), "alpha\r\n\r\n");
+
+    // Another window saves: with nothing new here, nothing is lost.
+    writeProgress("ailleurs\r\n\r\n");
+    EXPECT_EQ(ui::sendEvent(player.mainWindow, keep), 1);
+    EXPECT_EQ(readProgress(), "ailleurs\r\n\r\n");
+    // New answers here are not kept, and the other window's stay.
+    ui::setText(control(4002), "beta");
+    EXPECT_EQ(ui::sendEvent(player.mainWindow, keep), 0);
+    EXPECT_EQ(readProgress(), "ailleurs\r\n\r\n");
+    EXPECT_TRUE(memory::messages().empty());
+
+    ui::sendEvent(control(4001), ui::Event{ui::EventKind::KeyUp, ui::keyF2});
+    ASSERT_EQ(memory::messages().size(), 1u);
+    EXPECT_TRUE(memory::messages()[0].yesNo);
+    EXPECT_EQ(readProgress(), "alpha\r\nbeta\r\n");
+    ui::setText(control(4002), "gamma");
+    EXPECT_EQ(ui::sendEvent(player.mainWindow, keep), 1);
+    EXPECT_EQ(readProgress(), "alpha\r\ngamma\r\n");
+
+    const std::vector<memory::SaveRecord>& saves = memory::progressSaves();
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_EQ(saves[0].reason, ui::SaveReason::Quiet);
+    EXPECT_EQ(saves[1].reason, ui::SaveReason::UserAsked);
+    EXPECT_EQ(saves[2].reason, ui::SaveReason::Quiet);
+}
+
 // What follows the message loop runs once it has ended, with its exit code:
 // on the desktop before runMessageLoop returns.
 TEST_F(MainWindowTest, WhatFollowsTheLoopRunsOnceWithItsExitCode) {
