@@ -62,6 +62,10 @@ void webSetScrollBar(uintptr_t window, int vertical, int minimum, int maximum, i
 void webListenToPage();
 void webSetDocumentTitle(const char* utf8);
 void webViewportSize(int* width, int* height);
+// Marks the page's timeline ("zorbe-running") where start-up has built
+// every window and the message loop runs: what a page's start-up is timed
+// to, from its navigation.
+void webMarkRunning();
 // Calls webRunPosted once the page's current event has been handled.
 void webScheduleDispatch();
 void webLog(const char* utf8);

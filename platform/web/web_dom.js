@@ -401,6 +401,10 @@ mergeInto(LibraryManager.library, {
         HEAP32[height >> 2] = document.documentElement.clientHeight;
     },
 
+    webMarkRunning: function () {
+        performance.mark('zorbe-running');
+    },
+
     webScheduleDispatch__deps: ['$webDom'],
     webScheduleDispatch: function () {
         if (webDom.dispatchScheduled)

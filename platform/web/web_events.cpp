@@ -217,6 +217,7 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
 
 int runMessageLoop(WindowHandle dialogPane, LoopEnded ended, void* context) {
     loop() = MessageLoop{true, dialogPane, ended, context};
+    webMarkRunning();
     webScheduleDispatch();
     return 0;
 }
