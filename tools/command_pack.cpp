@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/web_page.h"
 
 #include <algorithm>
 #include <atomic>
@@ -45,7 +46,8 @@ constexpr const char* packUsage =
     "transparency laid on the quiz's background colour: JPEG files as JPEG, the\n"
     "others as PNG.\n"
     "\n"
-    "  -o OUT           the player to write\n"
+    "  -o OUT           the player to write: a name ending in .exe for a Windows\n"
+    "                   player, in .html for a web player, in neither for Linux\n"
     "  --player PLAYER  the player to copy (default: the zorbe beside this tool)\n"
     "  --plain          store the packages plain instead of scrambled\n"
     "  --keep-pictures  store the picture files as they are\n"
@@ -110,15 +112,25 @@ void forEachInParallel(size_t count, const std::function<void(size_t)>& work) {
         thread.join();
 }
 
+bool readFileStart(const std::string& path, size_t count, std::vector<unsigned char>& bytes);
+
+// Enough of a file's start to tell the kind of player it is.
+constexpr size_t playerSignatureSize = 64;
+static_assert(playerSignatureSize >= signature::webPlayer.size());
+
 // The system of the player at path. One that cannot be read is taken for
 // this system's own, as the default player beside this tool is: check and
 // preview may name none, and pack tells of it when it copies it.
 PlayerSystem playerSystemOf(const std::string& path) {
-    unsigned char start[2] = {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(start), sizeof start))
+    std::vector<unsigned char> start;
+    if (!readFileStart(path, playerSignatureSize, start) || start.empty())
         return programNamesCarryExtensions() ? PlayerSystem::Windows : PlayerSystem::Linux;
-    return isWindowsProgram(start, sizeof start) ? PlayerSystem::Windows : PlayerSystem::Linux;
+    switch (playerKindOf(start.data(), start.size())) {
+    case PlayerKind::Windows: return PlayerSystem::Windows;
+    case PlayerKind::Web: return PlayerSystem::Web;
+    case PlayerKind::Linux: break;
+    }
+    return PlayerSystem::Linux;
 }
 
 // A clip above this size is warned about: it weighs on every copy of the
@@ -297,8 +309,10 @@ bool readFileStart(const std::string& path, size_t count, std::vector<unsigned c
 }
 
 // A file carrying a link block: a Linux player before its archive, a
-// Windows player in its sections.
+// Windows player in its sections; or a web player's page.
 bool isPlayer(const std::vector<unsigned char>& file) {
+    if (isWebPlayer(file.data(), file.size()))
+        return true;
     std::vector<ArchiveEntry> entries;
     size_t programSize = file.size();
     readArchive(file.data(), file.size(), entries, programSize);
@@ -309,13 +323,33 @@ bool isPlayer(const std::vector<unsigned char>& file) {
     return found == LinkBlockSearch::Found;
 }
 
-bool endsWithExe(const std::string& path) {
-    if (path.size() < 4)
+// Whether path ends in extension, in any letter case.
+bool endsWith(const std::string& path, const std::string& extension) {
+    if (path.size() < extension.size())
         return false;
-    std::string end = path.substr(path.size() - 4);
+    std::string end = path.substr(path.size() - extension.size());
     for (char& c : end)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    return end == ".exe";
+    return end == extension;
+}
+
+// The name a player of each kind must end with, and the refusal when it
+// does not; a Linux player's name ends in neither of the others.
+const char* outputNameRefusal(const std::string& outPath, PlayerKind kind) {
+    const bool exe = endsWith(outPath, ".exe");
+    const bool html = endsWith(outPath, ".html");
+    switch (kind) {
+    case PlayerKind::Windows:
+        return exe ? nullptr : "is a Windows player: its name must end in .exe";
+    case PlayerKind::Web: return html ? nullptr : "is a web player: its name must end in .html";
+    case PlayerKind::Linux:
+        if (exe)
+            return "ends in .exe, but the player is not a Windows program";
+        if (html)
+            return "ends in .html, but the player is not a web player";
+        break;
+    }
+    return nullptr;
 }
 
 // Why the output may not be written, or null: it must not replace the quiz
@@ -323,7 +357,7 @@ bool endsWithExe(const std::string& path) {
 // system's player it is.
 const char* outputRefusal(const std::string& outPath, const std::string& quizPath,
                           const std::vector<QuizMediaFile>& media,
-                          const std::filesystem::path& base, bool windowsPlayer) {
+                          const std::filesystem::path& base, PlayerKind kind) {
     if (sameFile(outPath, quizPath))
         return "is the quiz source itself";
     for (const QuizMediaFile& file : media) {
@@ -340,11 +374,7 @@ const char* outputRefusal(const std::string& outPath, const std::string& quizPat
         if (!readFileStart(outPath, playerSearchedSize, existing) || !isPlayer(existing))
             return "exists and is not a player: only a player is replaced";
     }
-    if (windowsPlayer && !endsWithExe(outPath))
-        return "is a Windows player: its name must end in .exe";
-    if (!windowsPlayer && endsWithExe(outPath))
-        return "ends in .exe, but the player is not a Windows program";
-    return nullptr;
+    return outputNameRefusal(outPath, kind);
 }
 
 // The packed player as the pieces of its file, and what they borrow from
@@ -355,6 +385,8 @@ struct PackedPlayer {
     std::vector<uint8_t> index;
     std::vector<PeResource> resources; // a Windows player's
     PeOutput executable;
+    std::string archiveText; // a web player's elements
+    std::string linkText;
     std::vector<FilePiece> pieces;
 };
 
@@ -424,7 +456,62 @@ bool packWindowsPlayer(const std::string& playerPath, const uint8_t* linkBlock,
     return true;
 }
 
+// A web player: the page's two elements take the new archive and link
+// block, as base64; the page around them is kept byte for byte.
+bool packWebPlayer(const std::string& playerPath, const uint8_t* linkBlock,
+                   std::vector<ArchiveEntry>& quizEntries, std::vector<uint8_t>& player,
+                   PackedPlayer& packed) {
+    std::vector<ArchiveEntry> entries;
+    std::vector<uint8_t> block;
+    WebPageStatus status = readWebPage(player.data(), player.size(), linkBlockSize, entries, block);
+    WebPageLayout layout;
+    if (status == WebPageStatus::Found)
+        status = findWebPageElements(player.data(), player.size(), layout);
+    if (status != WebPageStatus::Found) {
+        std::fprintf(stderr, "zorbe-tool pack: %s: %s\n", playerPath.c_str(),
+                     webPageStatusText(status));
+        return false;
+    }
+    // The player's own resources stay; those of a quiz packed before go.
+    for (ArchiveEntry& entry : entries) {
+        if (!isQuizResource(entry.type))
+            packed.entries.push_back(std::move(entry));
+    }
+    for (ArchiveEntry& entry : quizEntries)
+        packed.entries.push_back(std::move(entry));
+    std::vector<uint8_t> archive;
+    if (!buildArchive(packed.entries, archive)) {
+        std::fprintf(stderr, "zorbe-tool pack: the player's resources cannot be stored again\n");
+        return false;
+    }
+    packed.entries.clear();
+    packed.archiveText = encodeBase64(archive.data(), archive.size());
+    packed.linkText = encodeBase64(linkBlock, linkBlockSize);
+    // The elements in the order the page holds them.
+    struct Element {
+        WebPageSpan span;
+        const std::string* text;
+    } elements[] = {{layout.archive, &packed.archiveText}, {layout.linkBlock, &packed.linkText}};
+    if (elements[1].span.start < elements[0].span.start)
+        std::swap(elements[0], elements[1]);
+    size_t at = 0;
+    for (const Element& element : elements) {
+        packed.pieces.push_back(FilePiece{player.data() + at, element.span.start - at});
+        packed.pieces.push_back(FilePiece{reinterpret_cast<const uint8_t*>(element.text->data()),
+                                          element.text->size()});
+        at = element.span.end;
+    }
+    packed.pieces.push_back(FilePiece{player.data() + at, player.size() - at});
+    return true;
+}
+
 } // namespace
+
+PlayerKind playerKindOf(const uint8_t* file, size_t size) {
+    if (isWindowsProgram(file, size))
+        return PlayerKind::Windows;
+    return isWebPlayer(file, size) ? PlayerKind::Web : PlayerKind::Linux;
+}
 
 // Reads the arguments common to pack, check and preview; false, with the
 // usage told, on any other. Options a command does not take are refused.
@@ -502,10 +589,10 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     std::vector<unsigned char> player;
     if (!readWholeFile(request.playerPath, player))
         return false;
-    const bool windowsPlayer = isWindowsProgram(player.data(), player.size());
+    const PlayerKind kind = playerKindOf(player.data(), player.size());
     if (const char* refusal =
             outputRefusal(request.outPath, request.quizPath, quiz.media,
-                          std::filesystem::path(request.quizPath).parent_path(), windowsPlayer)) {
+                          std::filesystem::path(request.quizPath).parent_path(), kind)) {
         std::fprintf(stderr, "zorbe-tool %s: %s %s; nothing written\n", command,
                      request.outPath.c_str(), refusal);
         return false;
@@ -525,10 +612,10 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     for (ArchiveEntry& entry : mediaEntries(quiz.mediaJobs, request.keepPictures, counts))
         quizEntries.push_back(std::move(entry));
     PackedPlayer packed;
-    if (!(windowsPlayer ? packWindowsPlayer(request.playerPath, quiz.packages.linkBlock,
-                                            quizEntries, player, packed)
-                        : packArchivePlayer(request.playerPath, quiz.packages.linkBlock,
-                                            quizEntries, player, packed)))
+    auto pack = kind == PlayerKind::Windows ? packWindowsPlayer
+                : kind == PlayerKind::Web   ? packWebPlayer
+                                            : packArchivePlayer;
+    if (!pack(request.playerPath, quiz.packages.linkBlock, quizEntries, player, packed))
         return false;
     if (!replaceFileContents(request.outPath.c_str(), packed.pieces)) {
         std::fprintf(stderr, "zorbe-tool %s: cannot write %s\n", command, request.outPath.c_str());
