@@ -3,7 +3,9 @@ fresh profile for each page opened, nothing fetched beside the file://
 page, and the player's controls found by the identifiers the backend
 writes on their elements (data-control: identifiers repeat, so they are
 never element ids)."""
+import os
 import shutil
+import subprocess
 import tempfile
 
 from selenium import webdriver
@@ -14,6 +16,9 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 ENTER = Keys.ENTER
 WAIT_SECONDS = 20
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TOOL = os.path.join(ROOT, "build", "native", "zorbe-tool")
 
 CHROMIUM_FLAGS = [
     "--headless",
@@ -38,6 +43,20 @@ class Session:
             self.driver.quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def make_page(toml_text, name, web_build):
+    """Packs the quiz toml_text into the web player of web_build with
+    zorbe-tool, as an author does, into a new folder: the page's path,
+    NAME.html. The folder is the caller's to remove."""
+    folder = tempfile.mkdtemp(prefix="zorbe-page-")
+    quiz = os.path.join(folder, name + ".toml")
+    with open(quiz, "w", encoding="utf-8") as f:
+        f.write(toml_text)
+    page = os.path.join(folder, name + ".html")
+    subprocess.run([TOOL, "pack", quiz, "-o", page, "--player",
+                    os.path.join(web_build, "zorbe.html")], check=True, capture_output=True)
+    return page
 
 
 def open_page(path):
