@@ -101,6 +101,26 @@ TEST_F(WebPlayerTest, TheEmptyPageIsThePlayerWithoutAQuiz) {
     EXPECT_EQ(empty["questionCount"], 7);
 }
 
+// preview hands the packed page to the desktop's opener (here a stand-in
+// that keeps a copy of what it is given) and keeps its folder, which the
+// browser reads after the tool has ended.
+TEST_F(WebPlayerTest, PreviewOpensThePageWithTheDesktopsBrowser) {
+    writeBytes(directory / "bin" / "xdg-open",
+               "#!/bin/sh\ncp \"$1\" \"" + (directory / "opened.html").string() + "\"\n");
+    fs::permissions(directory / "bin" / "xdg-open", fs::perms::owner_all);
+    const std::string command =
+        "cd '" + directory.string() + "' && PATH='" + (directory / "bin").string() +
+        "':\"$PATH\" '" ZORBE_TOOL_PATH "' preview quiz.toml --player zorbe.html >stdout 2>stderr";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readText(directory / "stderr");
+    const std::string out = readText(directory / "stdout");
+    EXPECT_EQ(runJson("inspect opened.html")["title"], "Capitales");
+    const size_t kept = out.find("kept in ");
+    ASSERT_NE(kept, std::string::npos) << out;
+    const fs::path folder = out.substr(kept + 8, out.find('\n', kept) - kept - 8);
+    EXPECT_TRUE(fs::exists(folder / "quiz.html")) << out;
+    fs::remove_all(folder);
+}
+
 // A page is written only under a page's name, only over a player, and
 // never half: a write cut short leaves the page that was there.
 TEST_F(WebPlayerTest, PagesFollowTheOutputRules) {
