@@ -112,8 +112,6 @@ void forEachInParallel(size_t count, const std::function<void(size_t)>& work) {
         thread.join();
 }
 
-bool readFileStart(const std::string& path, size_t count, std::vector<unsigned char>& bytes);
-
 // Enough of a file's start to tell the kind of player it is.
 constexpr size_t playerSignatureSize = 64;
 static_assert(playerSignatureSize >= signature::webPlayer.size());
@@ -283,100 +281,6 @@ bool placeLinkBlock(const std::string& playerPath, const uint8_t* linkBlock,
     return true;
 }
 
-// A player that carries its resources in an archive after the program.
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-// A player's program comes first and its quiz after it (a Linux player's
-// archive, a Windows player's last section): the link block is looked for
-// in the first bytes of a file only, and the clips of a player about to be
-// replaced are never read beside the new ones.
-constexpr size_t playerSearchedSize = size_t{32} << 20;
-
-// The first bytes of a plain file, at most count; false when it cannot be
-// read.
-bool readFileStart(const std::string& path, size_t count, std::vector<unsigned char>& bytes) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream file(path, std::ios::binary);
-    if (error || !file)
-        return false;
-    bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(size, count)));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<size_t>(file.gcount()) == bytes.size();
-}
-
-// A file carrying a link block: a Linux player before its archive, a
-// Windows player in its sections; or a web player's page.
-bool isPlayer(const std::vector<unsigned char>& file) {
-    if (isWebPlayer(file.data(), file.size()))
-        return true;
-    std::vector<ArchiveEntry> entries;
-    size_t programSize = file.size();
-    readArchive(file.data(), file.size(), entries, programSize);
-    size_t offset = 0;
-    LinkBlockSearch found = findLinkBlock(file.data(), programSize, offset);
-    if (found == LinkBlockSearch::WindowsProgram)
-        found = findPeLinkBlock(file.data(), file.size(), offset);
-    return found == LinkBlockSearch::Found;
-}
-
-// Whether path ends in extension, in any letter case.
-bool endsWith(const std::string& path, const std::string& extension) {
-    if (path.size() < extension.size())
-        return false;
-    std::string end = path.substr(path.size() - extension.size());
-    for (char& c : end)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    return end == extension;
-}
-
-// The name a player of each kind must end with, and the refusal when it
-// does not; a Linux player's name ends in neither of the others.
-const char* outputNameRefusal(const std::string& outPath, PlayerKind kind) {
-    const bool exe = endsWith(outPath, ".exe");
-    const bool html = endsWith(outPath, ".html");
-    switch (kind) {
-    case PlayerKind::Windows:
-        return exe ? nullptr : "is a Windows player: its name must end in .exe";
-    case PlayerKind::Web: return html ? nullptr : "is a web player: its name must end in .html";
-    case PlayerKind::Linux:
-        if (exe)
-            return "ends in .exe, but the player is not a Windows program";
-        if (html)
-            return "ends in .html, but the player is not a web player";
-        break;
-    }
-    return nullptr;
-}
-
-// Why the output may not be written, or null: it must not replace the quiz
-// or its media, nor a file that is not a player, and its name says which
-// system's player it is.
-const char* outputRefusal(const std::string& outPath, const std::string& quizPath,
-                          const std::vector<QuizMediaFile>& media,
-                          const std::filesystem::path& base, PlayerKind kind) {
-    if (sameFile(outPath, quizPath))
-        return "is the quiz source itself";
-    for (const QuizMediaFile& file : media) {
-        std::filesystem::path path(file.path);
-        if (sameFile(outPath, path.is_relative() ? base / path : path))
-            return "is one of the quiz's pictures or clips";
-    }
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(outPath, error);
-    if (std::filesystem::exists(status)) {
-        if (!std::filesystem::is_regular_file(status))
-            return "is not a file";
-        std::vector<unsigned char> existing;
-        if (!readFileStart(outPath, playerSearchedSize, existing) || !isPlayer(existing))
-            return "exists and is not a player: only a player is replaced";
-    }
-    return outputNameRefusal(outPath, kind);
-}
-
 // The packed player as the pieces of its file, and what they borrow from
 // besides the player read: the quiz's resources, each held once, and the
 // bytes made here. Nothing is gathered into one copy of the whole.
@@ -389,6 +293,18 @@ struct PackedPlayer {
     std::string linkText;
     std::vector<FilePiece> pieces;
 };
+
+// The entries of a packed archive: the player's own resources stay, those
+// of a quiz packed before go, and the new quiz's follow.
+void keepPlayerEntries(std::vector<ArchiveEntry>& player, std::vector<ArchiveEntry>& quiz,
+                       std::vector<ArchiveEntry>& packed) {
+    for (ArchiveEntry& entry : player) {
+        if (!isQuizResource(entry.type))
+            packed.push_back(std::move(entry));
+    }
+    for (ArchiveEntry& entry : quiz)
+        packed.push_back(std::move(entry));
+}
 
 bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
                        std::vector<ArchiveEntry>& quizEntries, std::vector<uint8_t>& player,
@@ -403,13 +319,7 @@ bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
     }
     if (!placeLinkBlock(playerPath, linkBlock, findLinkBlock, programSize, player))
         return false;
-    // The player's own resources stay; those of a quiz packed before go.
-    for (ArchiveEntry& entry : entries) {
-        if (!isQuizResource(entry.type))
-            packed.entries.push_back(std::move(entry));
-    }
-    for (ArchiveEntry& entry : quizEntries)
-        packed.entries.push_back(std::move(entry));
+    keepPlayerEntries(entries, quizEntries, packed.entries);
     if (!archiveIndex(packed.entries, packed.index)) {
         std::fprintf(stderr, "zorbe-tool pack: the player's resources cannot be stored again\n");
         return false;
@@ -472,13 +382,7 @@ bool packWebPlayer(const std::string& playerPath, const uint8_t* linkBlock,
                      webPageStatusText(status));
         return false;
     }
-    // The player's own resources stay; those of a quiz packed before go.
-    for (ArchiveEntry& entry : entries) {
-        if (!isQuizResource(entry.type))
-            packed.entries.push_back(std::move(entry));
-    }
-    for (ArchiveEntry& entry : quizEntries)
-        packed.entries.push_back(std::move(entry));
+    keepPlayerEntries(entries, quizEntries, packed.entries);
     std::vector<uint8_t> archive;
     if (!buildArchive(packed.entries, archive)) {
         std::fprintf(stderr, "zorbe-tool pack: the player's resources cannot be stored again\n");
@@ -506,12 +410,6 @@ bool packWebPlayer(const std::string& playerPath, const uint8_t* linkBlock,
 }
 
 } // namespace
-
-PlayerKind playerKindOf(const uint8_t* file, size_t size) {
-    if (isWindowsProgram(file, size))
-        return PlayerKind::Windows;
-    return isWebPlayer(file, size) ? PlayerKind::Web : PlayerKind::Linux;
-}
 
 // Reads the arguments common to pack, check and preview; false, with the
 // usage told, on any other. Options a command does not take are refused.
