@@ -29,8 +29,8 @@ windows: bootstrap
 	@cmake --preset mingw-x86_64 >/dev/null
 	@cmake --build --preset mingw-x86_64 -j $(JOBS)
 
-# The web player, build/web/zorbe.html, and the list demo's page, whose quiz
-# is taken from the native build's packed player.
+# The web player, build/web/zorbe.html, and the demo quizzes packed into it
+# by the native build's zorbe-tool (zorbe-demo.html, zorbe-demo-list.html).
 web: build
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)

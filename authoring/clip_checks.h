@@ -15,6 +15,7 @@
 enum class PlayerSystem {
     Linux,
     Windows,
+    Web, // the browser plays the clips of a web player
 };
 
 // Errors: a picture, a text or another file that is no clip, or a clip of

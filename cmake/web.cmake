@@ -1,10 +1,11 @@
 # The web player: the player's libraries and the DOM backend compiled by
 # em++ into one script, which scripts/web-page writes into a page of its
-# own with a packed quiz beside it.
+# own; the native build's zorbe-tool packs the demo quizzes into copies of
+# that page.
 
 file(GLOB ZORBE_WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp platform/tree/*.cpp
      platform/tree/places/*.cpp)
-add_executable(zorbe-program shell/entry/main.cpp ${ZORBE_WEB_SOURCES})
+add_executable(zorbe-program ${ZORBE_WEB_SOURCES})
 target_link_libraries(zorbe-program PRIVATE zorbe_core)
 set(zorbe_web_libraries
     ${CMAKE_SOURCE_DIR}/platform/web/web_dom.js
@@ -43,19 +44,23 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/zorbe.html
     COMMENT "Writing zorbe.html")
 set(zorbe_pages ${CMAKE_BINARY_DIR}/zorbe.html)
 
-# The demos, their archives taken from the native build's packed player
-# until zorbe-tool packs web players itself.
-set(ZORBE_NATIVE_BUILD "" CACHE PATH "The native build whose packed demo players the pages carry")
+# The demo quizzes packed into the page by the native build's zorbe-tool,
+# named as the native build names its packed demo players.
+set(ZORBE_NATIVE_BUILD "" CACHE PATH "The native build whose zorbe-tool packs the demo pages")
 if(ZORBE_NATIVE_BUILD)
-    # The list demo and the picture demo.
-    foreach(demo zorbe-demo-list zorbe-demo)
-        set(packed ${ZORBE_NATIVE_BUILD}/${demo})
-        add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${demo}.html
-            COMMAND ${ZORBE_PYTHON} ${zorbe_page_writer} ${zorbe_page_template}
-                    $<TARGET_FILE:zorbe-program> ${CMAKE_BINARY_DIR}/${demo}.html ${packed}
-            DEPENDS zorbe-program ${zorbe_page_template} ${zorbe_page_writer} ${packed}
-            COMMENT "Writing ${demo}.html")
-        list(APPEND zorbe_pages ${CMAKE_BINARY_DIR}/${demo}.html)
+    set(zorbe_tool ${ZORBE_NATIVE_BUILD}/zorbe-tool)
+    file(GLOB demo_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/demo/pictures/*)
+    foreach(demo "zorbe-demo:demo.toml" "zorbe-demo-list:list.toml")
+        string(REPLACE ":" ";" demo ${demo})
+        list(GET demo 0 page)
+        list(GET demo 1 quiz)
+        set(source ${CMAKE_SOURCE_DIR}/resources/demo/${quiz})
+        add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.html
+            COMMAND ${zorbe_tool} pack ${source} -o ${CMAKE_BINARY_DIR}/${page}.html
+                    --player ${CMAKE_BINARY_DIR}/zorbe.html
+            DEPENDS ${CMAKE_BINARY_DIR}/zorbe.html ${zorbe_tool} ${source} ${demo_pictures}
+            COMMENT "Packing ${quiz} into ${page}.html")
+        list(APPEND zorbe_pages ${CMAKE_BINARY_DIR}/${page}.html)
     endforeach()
 endif()
 add_custom_target(web-pages ALL DEPENDS ${zorbe_pages})

@@ -20,3 +20,5 @@ set_property(SOURCE resources/zorbe.rc APPEND PROPERTY OBJECT_DEPENDS
              ${CMAKE_SOURCE_DIR}/resources/icons/play.ico
              ${CMAKE_SOURCE_DIR}/resources/icons/stop.ico)
 target_link_options(zorbe-tool PRIVATE -s)
+# preview opens a web player with the desktop's browser.
+target_link_libraries(zorbe-tool PRIVATE shell32)

@@ -19,6 +19,7 @@
 #include "platform/pixels.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/web_page.h"
 #include "resources/identifiers.h"
 
 #include <algorithm>
@@ -487,6 +488,61 @@ void fuzzResourceArchive(const uint8_t* data, size_t size) {
                     ArchiveStatus::Found &&
                 rereadProgramSize == programSize && sameEntries(reread, entries),
             "a written archive reads back as it was");
+}
+
+void fuzzWebPage(const uint8_t* data, size_t size) {
+    std::vector<ArchiveEntry> entries;
+    std::vector<uint8_t> block{1};
+    const WebPageStatus status =
+        readWebPage(size ? data : nullptr, size, linkBlockSize, entries, block);
+    require(status == WebPageStatus::Found || status == WebPageStatus::NotWebPlayer ||
+                status == WebPageStatus::MissingElement ||
+                status == WebPageStatus::RepeatedElement || status == WebPageStatus::Unclosed ||
+                status == WebPageStatus::ArchiveDamaged ||
+                status == WebPageStatus::LinkBlockDamaged,
+            "a page read gives a documented result");
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<uint8_t> decoded;
+    if (decodeBase64(text, decoded)) {
+        std::vector<uint8_t> again;
+        require(decodeBase64(encodeBase64(decoded.data(), decoded.size()), again) &&
+                    again == decoded,
+                "decoded base64 comes back from its encoding");
+    } else {
+        require(decoded.empty(), "text that is not base64 decodes to nothing");
+    }
+    if (status != WebPageStatus::Found) {
+        require(entries.empty() && block.empty(), "a page refused gives no quiz");
+        return;
+    }
+    require(block.empty() || block.size() == linkBlockSize, "a link block is whole or none");
+    WebPageLayout layout;
+    require(findWebPageElements(data, size, layout) == WebPageStatus::Found,
+            "a page read has its elements");
+    WebPageSpan spans[] = {layout.archive, layout.linkBlock};
+    if (spans[1].start < spans[0].start)
+        std::swap(spans[0], spans[1]);
+    require(spans[0].start <= spans[0].end && spans[0].end <= spans[1].start &&
+                spans[1].start <= spans[1].end && spans[1].end <= size,
+            "the elements' texts lie apart, within the page");
+
+    // Written again as the packer writes a page, the quiz reads back.
+    std::vector<uint8_t> archive;
+    require(buildArchive(entries, archive), "entries read from a page can be written");
+    const std::string archiveText =
+        entries.empty() ? "" : encodeBase64(archive.data(), archive.size());
+    const std::string blockText = encodeBase64(block.data(), block.size());
+    std::string page(text.substr(0, spans[0].start));
+    page += spans[0].start == layout.archive.start ? archiveText : blockText;
+    page += text.substr(spans[0].end, spans[1].start - spans[0].end);
+    page += spans[1].start == layout.archive.start ? archiveText : blockText;
+    page += text.substr(spans[1].end);
+    std::vector<ArchiveEntry> reread;
+    std::vector<uint8_t> rereadBlock;
+    require(readWebPage(reinterpret_cast<const uint8_t*>(page.data()), page.size(), linkBlockSize,
+                        reread, rereadBlock) == WebPageStatus::Found &&
+                sameEntries(reread, entries) && rereadBlock == block,
+            "a page written again reads back as it was");
 }
 
 void fuzzPictureFile(const uint8_t* data, size_t size) {

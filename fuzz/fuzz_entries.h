@@ -57,6 +57,12 @@ void fuzzPictureFile(const uint8_t* data, size_t size);
 // its link block searched for.
 void fuzzPeResources(const uint8_t* data, size_t size);
 
+// The input as a web player's page: its quiz elements found and decoded;
+// a quiz read is written again into the page as the packer writes it, and
+// reads back as it was. The input as base64 text, when it decodes, comes
+// back from its encoding.
+void fuzzWebPage(const uint8_t* data, size_t size);
+
 // The input as a player file searched for its link block.
 void fuzzLinkBlock(const uint8_t* data, size_t size);
 

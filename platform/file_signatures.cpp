@@ -30,6 +30,7 @@ constexpr KindFacts kindFacts[] = {
     {FileKind::Matroska, "WebM/Matroska", FileFamily::Video},
     {FileKind::Pdf, "PDF", FileFamily::Other},
     {FileKind::Zip, "ZIP", FileFamily::Other},
+    {FileKind::WebPlayer, "Zorbe web player", FileFamily::Other},
     {FileKind::Playlist, "playlist", FileFamily::Other},
     {FileKind::Text, "text", FileFamily::Other},
 };
@@ -77,6 +78,7 @@ constexpr FileSignature signatures[] = {
     {FileKind::Matroska, {0, signature::matroska}, {}},
     {FileKind::Pdf, {0, signature::pdf}, {}},
     {FileKind::Zip, {0, signature::zip}, {}},
+    {FileKind::WebPlayer, {0, signature::webPlayer}, {}},
 };
 
 // The texts that open a playlist, told after what may stand before them.

@@ -23,9 +23,10 @@ enum class FileKind {
     Mp4,      // and QuickTime, its elder
     Matroska, // and WebM, a Matroska file by another name
     Pdf,
-    Zip,      // and the office documents stored as ZIP files
-    Playlist, // a list of other media (M3U, PLS, ASX, WPL, SMIL, XSPF), or
-              // a QuickTime reference movie, which only points at others
+    Zip,       // and the office documents stored as ZIP files
+    WebPlayer, // a Zorbe web player's page
+    Playlist,  // a list of other media (M3U, PLS, ASX, WPL, SMIL, XSPF), or
+               // a QuickTime reference movie, which only points at others
     Text,
 };
 constexpr FileKind lastFileKind = FileKind::Text;
@@ -72,6 +73,8 @@ inline constexpr std::string_view quickTimeFree = "free"sv;
 inline constexpr std::string_view matroska = "\x1A\x45\xDF\xA3"sv;
 inline constexpr std::string_view pdf = "%PDF-"sv;
 inline constexpr std::string_view zip = "PK\x03\x04"sv;
+// A Zorbe web player's page opens with these lines (platform/web_page.h).
+inline constexpr std::string_view webPlayer = "<!DOCTYPE html>\n<!-- Zorbe web player -->\n"sv;
 // A QuickTime movie that only refers to others keeps the references in an
 // atom of this type inside its movie box.
 inline constexpr std::string_view quickTimeReferences = "rmra"sv;

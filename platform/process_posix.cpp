@@ -54,3 +54,19 @@ int runProgramIn(const char* program, const char* directory) {
     sigaction(SIGQUIT, &previousQuit, nullptr);
     return status;
 }
+
+bool openWithDesktop(const char* path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("xdg-open", "xdg-open", path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0)
+        return false;
+    int waited = 0;
+    pid_t ended;
+    do {
+        ended = waitpid(child, &waited, 0);
+    } while (ended < 0 && errno == EINTR);
+    return ended == child && WIFEXITED(waited) && WEXITSTATUS(waited) == 0;
+}

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <string>
 
 int runProgramIn(const char* program, const char* directory) {
@@ -24,4 +26,10 @@ int runProgramIn(const char* program, const char* directory) {
     CloseHandle(process.hProcess);
     SetConsoleCtrlHandler(nullptr, FALSE);
     return static_cast<int>(exitCode);
+}
+
+bool openWithDesktop(const char* path) {
+    // Values above 32 tell success.
+    const HINSTANCE opened = ShellExecuteA(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(opened) > 32;
 }

@@ -27,7 +27,9 @@ constexpr const char* previewUsage =
     "\n"
     "Packs QUIZ.toml as 'zorbe-tool pack' would into a player in a new temporary\n"
     "folder and opens it there, so that its progress file and clips stay in\n"
-    "that folder. The folder and the player are removed when the window closes.\n";
+    "that folder. The folder and the player are removed when the window closes.\n"
+    "A web player is opened with the desktop's browser instead, which reads the\n"
+    "page after this tool ends: its folder is kept, and named.\n";
 
 } // namespace
 
@@ -67,7 +69,8 @@ int commandPreview(int argc, char** argv) {
     if (!readWholeFile(request.playerPath, player))
         return 1;
     const bool windowsHere = programNamesCarryExtensions();
-    if (isWindowsProgram(player.data(), player.size()) != windowsHere) {
+    const PlayerKind kind = playerKindOf(player.data(), player.size());
+    if (kind != PlayerKind::Web && (kind == PlayerKind::Windows) != windowsHere) {
         std::fprintf(stderr,
                      "zorbe-tool preview: %s is %s player: preview opens the quiz on this "
                      "computer, and needs a player of this computer (a %s one)\n",
@@ -87,11 +90,21 @@ int commandPreview(int argc, char** argv) {
     std::string name = std::filesystem::path(request.quizPath).stem().string();
     if (name.empty())
         name = "quiz";
-    if (programNamesCarryExtensions())
+    if (kind == PlayerKind::Web)
+        name += ".html";
+    else if (programNamesCarryExtensions())
         name += ".exe";
     request.outPath = (folder / name).string();
     int status = 1;
-    if (writePlayer("preview", request, quiz)) {
+    if (kind == PlayerKind::Web && writePlayer("preview", request, quiz)) {
+        if (openWithDesktop(request.outPath.c_str())) {
+            std::printf("preview: %s, opened with the browser; kept in %s\n",
+                        request.outPath.c_str(), folder.string().c_str());
+            return 0;
+        }
+        std::fprintf(stderr, "zorbe-tool preview: no browser could open %s\n",
+                     request.outPath.c_str());
+    } else if (kind != PlayerKind::Web && writePlayer("preview", request, quiz)) {
         std::printf("preview: %s, in %s; removed when its window closes\n", request.outPath.c_str(),
                     folder.string().c_str());
         std::fflush(stdout);

@@ -9,6 +9,7 @@
 #include "content/link_block.h"
 #include "platform/archive.h"
 #include "platform/resources.h"
+#include "platform/web_page.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,12 +21,15 @@ namespace {
 const std::string loadUsage =
     std::string() +
     "usage: zorbe-tool load --link-block FILE [--quiz-record FILE] [--code-list FILE]\n"
-    "                       [--alternatives FILE]\n"
+    "                       [--alternatives FILE] [--player PLAYER]\n"
     "\n"
     "Runs the player's content loader on stored packages and prints the loaded\n"
     "quiz as one JSON object, texts in UTF-8, message boxes listed under\n"
     "\"messages\" instead of shown.\n"
     "\n"
+    "  --player PLAYER     the packages of a player file (Linux, Windows or web),\n"
+    "                      each replaced by the file given for it below; the link\n"
+    "                      block is then optional\n"
     "  --link-block FILE   the link block as stored in the player: at most 70\n"
     "                      bytes, a shorter file is completed with zero bytes\n"
     "  --quiz-record FILE  the " +
@@ -45,7 +49,8 @@ constexpr const char* inspectUsage =
     "\n"
     "Prints the quiz a player file carries, as the player would load it: the same\n"
     "JSON object as 'zorbe-tool load', read from the player's link block and its\n"
-    "resources (the archive after a Linux player, a Windows player's own), with\n"
+    "resources (the archive after a Linux player, a Windows player's own, the\n"
+    "elements of a web player's page), with\n"
     "\"media\" listing the pictures and clips it carries: resource type and id,\n"
     "format, bytes, and the pixel size of pictures.\n";
 
@@ -64,6 +69,7 @@ int commandLoad(int argc, char** argv) {
     const char* recordPath = nullptr;
     const char* codesPath = nullptr;
     const char* alternativesPath = nullptr;
+    const char* playerPath = nullptr;
     for (int i = 0; i < argc; ++i) {
         const char** target = nullptr;
         if (std::strcmp(argv[i], "--link-block") == 0)
@@ -74,6 +80,8 @@ int commandLoad(int argc, char** argv) {
             target = &codesPath;
         else if (std::strcmp(argv[i], "--alternatives") == 0)
             target = &alternativesPath;
+        else if (std::strcmp(argv[i], "--player") == 0)
+            target = &playerPath;
         if (!target || i + 1 >= argc) {
             std::fprintf(stderr, "zorbe-tool load: %s '%s'\n\n%s",
                          target ? "missing file after" : "unknown argument", argv[i],
@@ -82,13 +90,17 @@ int commandLoad(int argc, char** argv) {
         }
         *target = argv[++i];
     }
-    if (!linkPath) {
-        std::fprintf(stderr, "zorbe-tool load: --link-block is required\n\n%s", loadUsage.c_str());
+    if (!linkPath && !playerPath) {
+        std::fprintf(stderr, "zorbe-tool load: --link-block is required, or --player\n\n%s",
+                     loadUsage.c_str());
         return 2;
     }
 
-    std::vector<unsigned char> link;
-    if (!readWholeFile(linkPath, link))
+    PlayerContents contents;
+    if (playerPath && !readPlayerContents("load", playerPath, contents))
+        return 1;
+    std::vector<unsigned char> link(contents.link, contents.link + linkBlockSize);
+    if (linkPath && !readWholeFile(linkPath, link))
         return 1;
     if (link.size() > linkBlockSize) {
         std::fprintf(stderr, "zorbe-tool load: %s: %zu bytes; a link block holds 70\n", linkPath,
@@ -98,6 +110,7 @@ int commandLoad(int argc, char** argv) {
     link.resize(linkBlockSize, 0);
 
     clearResources();
+    installArchive(contents.entries);
     const std::pair<const char*, int> packages[] = {
         {recordPath, quizRecordId}, {codesPath, codeListId}, {alternativesPath, alternativesId}};
     for (const auto& [path, id] : packages) {
@@ -120,7 +133,23 @@ bool readPlayerContents(const char* command, const char* path, PlayerContents& c
     contents.entries.clear();
     size_t offset = 0;
     LinkBlockSearch search = LinkBlockSearch::Found;
-    if (file.size() >= 2 && file[0] == 'M' && file[1] == 'Z') {
+    const PlayerKind kind = playerKindOf(file.data(), file.size());
+    if (kind == PlayerKind::Web) {
+        // The page's elements; an empty link block is the program's own,
+        // the one this tool carries too.
+        std::vector<uint8_t> block;
+        WebPageStatus status =
+            readWebPage(file.data(), file.size(), linkBlockSize, contents.entries, block);
+        if (status != WebPageStatus::Found) {
+            std::fprintf(stderr, "zorbe-tool %s: %s: %s\n", command, path,
+                         webPageStatusText(status));
+            return false;
+        }
+        std::memcpy(contents.link, block.empty() ? programLinkBlock() : block.data(),
+                    linkBlockSize);
+        return true;
+    }
+    if (kind == PlayerKind::Windows) {
         // A Windows player: the quiz is among the executable's resources.
         std::vector<PeResource> resources;
         PeResult result = readPeResources(file.data(), file.size(), resources);

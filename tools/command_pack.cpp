@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/web_page.h"
 
 #include <algorithm>
 #include <atomic>
@@ -45,7 +46,8 @@ constexpr const char* packUsage =
     "transparency laid on the quiz's background colour: JPEG files as JPEG, the\n"
     "others as PNG.\n"
     "\n"
-    "  -o OUT           the player to write\n"
+    "  -o OUT           the player to write: a name ending in .exe for a Windows\n"
+    "                   player, in .html for a web player, in neither for Linux\n"
     "  --player PLAYER  the player to copy (default: the zorbe beside this tool)\n"
     "  --plain          store the packages plain instead of scrambled\n"
     "  --keep-pictures  store the picture files as they are\n"
@@ -110,15 +112,23 @@ void forEachInParallel(size_t count, const std::function<void(size_t)>& work) {
         thread.join();
 }
 
+// Enough of a file's start to tell the kind of player it is.
+constexpr size_t playerSignatureSize = 64;
+static_assert(playerSignatureSize >= signature::webPlayer.size());
+
 // The system of the player at path. One that cannot be read is taken for
 // this system's own, as the default player beside this tool is: check and
 // preview may name none, and pack tells of it when it copies it.
 PlayerSystem playerSystemOf(const std::string& path) {
-    unsigned char start[2] = {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(start), sizeof start))
+    std::vector<unsigned char> start;
+    if (!readFileStart(path, playerSignatureSize, start) || start.empty())
         return programNamesCarryExtensions() ? PlayerSystem::Windows : PlayerSystem::Linux;
-    return isWindowsProgram(start, sizeof start) ? PlayerSystem::Windows : PlayerSystem::Linux;
+    switch (playerKindOf(start.data(), start.size())) {
+    case PlayerKind::Windows: return PlayerSystem::Windows;
+    case PlayerKind::Web: return PlayerSystem::Web;
+    case PlayerKind::Linux: break;
+    }
+    return PlayerSystem::Linux;
 }
 
 // A clip above this size is warned about: it weighs on every copy of the
@@ -271,82 +281,6 @@ bool placeLinkBlock(const std::string& playerPath, const uint8_t* linkBlock,
     return true;
 }
 
-// A player that carries its resources in an archive after the program.
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-// A player's program comes first and its quiz after it (a Linux player's
-// archive, a Windows player's last section): the link block is looked for
-// in the first bytes of a file only, and the clips of a player about to be
-// replaced are never read beside the new ones.
-constexpr size_t playerSearchedSize = size_t{32} << 20;
-
-// The first bytes of a plain file, at most count; false when it cannot be
-// read.
-bool readFileStart(const std::string& path, size_t count, std::vector<unsigned char>& bytes) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream file(path, std::ios::binary);
-    if (error || !file)
-        return false;
-    bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(size, count)));
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<size_t>(file.gcount()) == bytes.size();
-}
-
-// A file carrying a link block: a Linux player before its archive, a
-// Windows player in its sections.
-bool isPlayer(const std::vector<unsigned char>& file) {
-    std::vector<ArchiveEntry> entries;
-    size_t programSize = file.size();
-    readArchive(file.data(), file.size(), entries, programSize);
-    size_t offset = 0;
-    LinkBlockSearch found = findLinkBlock(file.data(), programSize, offset);
-    if (found == LinkBlockSearch::WindowsProgram)
-        found = findPeLinkBlock(file.data(), file.size(), offset);
-    return found == LinkBlockSearch::Found;
-}
-
-bool endsWithExe(const std::string& path) {
-    if (path.size() < 4)
-        return false;
-    std::string end = path.substr(path.size() - 4);
-    for (char& c : end)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    return end == ".exe";
-}
-
-// Why the output may not be written, or null: it must not replace the quiz
-// or its media, nor a file that is not a player, and its name says which
-// system's player it is.
-const char* outputRefusal(const std::string& outPath, const std::string& quizPath,
-                          const std::vector<QuizMediaFile>& media,
-                          const std::filesystem::path& base, bool windowsPlayer) {
-    if (sameFile(outPath, quizPath))
-        return "is the quiz source itself";
-    for (const QuizMediaFile& file : media) {
-        std::filesystem::path path(file.path);
-        if (sameFile(outPath, path.is_relative() ? base / path : path))
-            return "is one of the quiz's pictures or clips";
-    }
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(outPath, error);
-    if (std::filesystem::exists(status)) {
-        if (!std::filesystem::is_regular_file(status))
-            return "is not a file";
-        std::vector<unsigned char> existing;
-        if (!readFileStart(outPath, playerSearchedSize, existing) || !isPlayer(existing))
-            return "exists and is not a player: only a player is replaced";
-    }
-    if (windowsPlayer && !endsWithExe(outPath))
-        return "is a Windows player: its name must end in .exe";
-    if (!windowsPlayer && endsWithExe(outPath))
-        return "ends in .exe, but the player is not a Windows program";
-    return nullptr;
-}
-
 // The packed player as the pieces of its file, and what they borrow from
 // besides the player read: the quiz's resources, each held once, and the
 // bytes made here. Nothing is gathered into one copy of the whole.
@@ -355,8 +289,22 @@ struct PackedPlayer {
     std::vector<uint8_t> index;
     std::vector<PeResource> resources; // a Windows player's
     PeOutput executable;
+    std::string archiveText; // a web player's elements
+    std::string linkText;
     std::vector<FilePiece> pieces;
 };
+
+// The entries of a packed archive: the player's own resources stay, those
+// of a quiz packed before go, and the new quiz's follow.
+void keepPlayerEntries(std::vector<ArchiveEntry>& player, std::vector<ArchiveEntry>& quiz,
+                       std::vector<ArchiveEntry>& packed) {
+    for (ArchiveEntry& entry : player) {
+        if (!isQuizResource(entry.type))
+            packed.push_back(std::move(entry));
+    }
+    for (ArchiveEntry& entry : quiz)
+        packed.push_back(std::move(entry));
+}
 
 bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
                        std::vector<ArchiveEntry>& quizEntries, std::vector<uint8_t>& player,
@@ -371,13 +319,7 @@ bool packArchivePlayer(const std::string& playerPath, const uint8_t* linkBlock,
     }
     if (!placeLinkBlock(playerPath, linkBlock, findLinkBlock, programSize, player))
         return false;
-    // The player's own resources stay; those of a quiz packed before go.
-    for (ArchiveEntry& entry : entries) {
-        if (!isQuizResource(entry.type))
-            packed.entries.push_back(std::move(entry));
-    }
-    for (ArchiveEntry& entry : quizEntries)
-        packed.entries.push_back(std::move(entry));
+    keepPlayerEntries(entries, quizEntries, packed.entries);
     if (!archiveIndex(packed.entries, packed.index)) {
         std::fprintf(stderr, "zorbe-tool pack: the player's resources cannot be stored again\n");
         return false;
@@ -421,6 +363,49 @@ bool packWindowsPlayer(const std::string& playerPath, const uint8_t* linkBlock,
         return false;
     }
     packed.pieces = std::move(packed.executable.pieces);
+    return true;
+}
+
+// A web player: the page's two elements take the new archive and link
+// block, as base64; the page around them is kept byte for byte.
+bool packWebPlayer(const std::string& playerPath, const uint8_t* linkBlock,
+                   std::vector<ArchiveEntry>& quizEntries, std::vector<uint8_t>& player,
+                   PackedPlayer& packed) {
+    std::vector<ArchiveEntry> entries;
+    std::vector<uint8_t> block;
+    WebPageStatus status = readWebPage(player.data(), player.size(), linkBlockSize, entries, block);
+    WebPageLayout layout;
+    if (status == WebPageStatus::Found)
+        status = findWebPageElements(player.data(), player.size(), layout);
+    if (status != WebPageStatus::Found) {
+        std::fprintf(stderr, "zorbe-tool pack: %s: %s\n", playerPath.c_str(),
+                     webPageStatusText(status));
+        return false;
+    }
+    keepPlayerEntries(entries, quizEntries, packed.entries);
+    std::vector<uint8_t> archive;
+    if (!buildArchive(packed.entries, archive)) {
+        std::fprintf(stderr, "zorbe-tool pack: the player's resources cannot be stored again\n");
+        return false;
+    }
+    packed.entries.clear();
+    packed.archiveText = encodeBase64(archive.data(), archive.size());
+    packed.linkText = encodeBase64(linkBlock, linkBlockSize);
+    // The elements in the order the page holds them.
+    struct Element {
+        WebPageSpan span;
+        const std::string* text;
+    } elements[] = {{layout.archive, &packed.archiveText}, {layout.linkBlock, &packed.linkText}};
+    if (elements[1].span.start < elements[0].span.start)
+        std::swap(elements[0], elements[1]);
+    size_t at = 0;
+    for (const Element& element : elements) {
+        packed.pieces.push_back(FilePiece{player.data() + at, element.span.start - at});
+        packed.pieces.push_back(FilePiece{reinterpret_cast<const uint8_t*>(element.text->data()),
+                                          element.text->size()});
+        at = element.span.end;
+    }
+    packed.pieces.push_back(FilePiece{player.data() + at, player.size() - at});
     return true;
 }
 
@@ -502,10 +487,10 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     std::vector<unsigned char> player;
     if (!readWholeFile(request.playerPath, player))
         return false;
-    const bool windowsPlayer = isWindowsProgram(player.data(), player.size());
+    const PlayerKind kind = playerKindOf(player.data(), player.size());
     if (const char* refusal =
             outputRefusal(request.outPath, request.quizPath, quiz.media,
-                          std::filesystem::path(request.quizPath).parent_path(), windowsPlayer)) {
+                          std::filesystem::path(request.quizPath).parent_path(), kind)) {
         std::fprintf(stderr, "zorbe-tool %s: %s %s; nothing written\n", command,
                      request.outPath.c_str(), refusal);
         return false;
@@ -525,10 +510,10 @@ bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& q
     for (ArchiveEntry& entry : mediaEntries(quiz.mediaJobs, request.keepPictures, counts))
         quizEntries.push_back(std::move(entry));
     PackedPlayer packed;
-    if (!(windowsPlayer ? packWindowsPlayer(request.playerPath, quiz.packages.linkBlock,
-                                            quizEntries, player, packed)
-                        : packArchivePlayer(request.playerPath, quiz.packages.linkBlock,
-                                            quizEntries, player, packed)))
+    auto pack = kind == PlayerKind::Windows ? packWindowsPlayer
+                : kind == PlayerKind::Web   ? packWebPlayer
+                                            : packArchivePlayer;
+    if (!pack(request.playerPath, quiz.packages.linkBlock, quizEntries, player, packed))
         return false;
     if (!replaceFileContents(request.outPath.c_str(), packed.pieces)) {
         std::fprintf(stderr, "zorbe-tool %s: cannot write %s\n", command, request.outPath.c_str());

@@ -6,6 +6,10 @@
 #include "authoring/package_writer.h"
 #include "authoring/picture_prep.h"
 #include "authoring/quiz_toml.h"
+#include "tools/tool.h"
+
+#include <cstddef>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -50,3 +54,14 @@ bool checkQuiz(const char* command, const PackRequest& request, const char* afte
 // Writes the player with the checked quiz in; false, with a message, when
 // it cannot. The closing line tells what was packed.
 bool writePlayer(const char* command, const PackRequest& request, CheckedQuiz& quiz);
+
+// Why the output of pack may not be written, or null: it must not replace
+// the quiz or its media, nor a file that is not a player, and its name says
+// which kind of player it is (.exe, .html, neither for Linux).
+const char* outputRefusal(const std::string& outPath, const std::string& quizPath,
+                          const std::vector<QuizMediaFile>& media,
+                          const std::filesystem::path& base, PlayerKind kind);
+
+// The first bytes of a plain file, at most count; false when it cannot be
+// read.
+bool readFileStart(const std::string& path, size_t count, std::vector<unsigned char>& bytes);

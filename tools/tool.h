@@ -32,6 +32,12 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
                    size_t limit = maxInputSize);
 bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
+// The three kinds of player a quiz is packed into, told from a file's first
+// bytes: a Windows program ("MZ"), a web player's page (its signature),
+// and otherwise a Linux program, whose quiz is an archive after it.
+enum class PlayerKind { Linux, Windows, Web };
+PlayerKind playerKindOf(const uint8_t* file, size_t size);
+
 // What a player file carries: its resources (a Linux player's archive, a
 // Windows player's own) and its link block. False, with a message naming
 // the command, when the file is no player or a damaged one.

@@ -20,6 +20,7 @@ WAIT_SECONDS = 20
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NATIVE_BUILD = os.path.join(ROOT, "build", "native")
+TOOL = os.path.join(NATIVE_BUILD, "zorbe-tool")
 WEB_BUILD = os.path.join(ROOT, "build", "web")
 PROGRAM = os.path.join(WEB_BUILD, "zorbe-program.js")
 
@@ -108,23 +109,17 @@ def network_requests(driver):
 
 
 def make_page(toml_text, name, folder):
-    """Writes folder/NAME.html, a web player with the quiz toml_text, and
-    returns its path. The quiz is packed into a Linux player first, left as
-    folder/NAME (the player the page's progress files are graded with)."""
-    source = os.path.join(folder, name + ".toml")
-    with open(source, "w", encoding="utf-8") as out:
+    """Packs the quiz toml_text into the web player of the web build with
+    zorbe-tool, as an author does: writes folder/NAME.toml and
+    folder/NAME.html, and returns the page's path."""
+    quiz = os.path.join(folder, name + ".toml")
+    with open(quiz, "w", encoding="utf-8") as out:
         out.write(toml_text)
-    linux = os.path.join(folder, name)
-    page = linux + ".html"
-    for command in [
-        [os.path.join(NATIVE_BUILD, "zorbe-tool"), "pack", source, "-o", linux, "--player",
-         os.path.join(NATIVE_BUILD, "zorbe")],
-        ["/usr/bin/python3", os.path.join(ROOT, "scripts", "web-page"),
-         os.path.join(ROOT, "platform", "web", "page.html"), PROGRAM, page, linux],
-    ]:
-        done = subprocess.run(command, capture_output=True, text=True)
-        if done.returncode != 0:
-            raise AssertionError(f"{command[0]} failed:\n{done.stdout}{done.stderr}")
+    page = os.path.join(folder, name + ".html")
+    done = subprocess.run([TOOL, "pack", quiz, "-o", page, "--player",
+                           os.path.join(WEB_BUILD, "zorbe.html")], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise AssertionError(f"zorbe-tool pack failed:\n{done.stdout}{done.stderr}")
     return page
 
 

@@ -105,8 +105,7 @@ class Progress(unittest.TestCase):
         with open(saved, "rb") as f:
             self.assertEqual(f.read(), b"la Seine\r\nles Pyrenees\r\nLyon\r\n")
         graded = subprocess.run(
-            [os.path.join(browser.NATIVE_BUILD, "zorbe-tool"), "results",
-             os.path.join(FOLDER, "essai"), saved, "--csv"],
+            [browser.TOOL, "results", PAGE, saved, "--csv"],
             check=True, capture_output=True, text=True).stdout
         rows = list(csv.reader(io.StringIO(graded)))
         self.assertEqual(rows[1][4:], labels)

@@ -35,3 +35,7 @@ set_tests_properties(web.progress_storage web.progress_files PROPERTIES
 add_test(NAME web.messages
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/messages.py ${ZORBE_WEB_BUILD}/zorbe.html)
 set_tests_properties(web.messages PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+
+add_test(NAME web.packed_quiz
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/packed_quiz.py ${ZORBE_WEB_BUILD})
+set_tests_properties(web.packed_quiz PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)

@@ -26,6 +26,7 @@ TEST(FuzzRegressions, EveryKeptInputRunsClean) {
         {"png_decoder", fuzzPngDecoder},
         {"quiz_toml", fuzzQuizToml},
         {"resource_archive", fuzzResourceArchive},
+        {"web_page", fuzzWebPage},
         {"picture_file", fuzzPictureFile},
         {"pe_resources", fuzzPeResources},
         {"link_block", fuzzLinkBlock},

@@ -55,6 +55,11 @@ TEST(FileSignatures, FirstBytesTellTheKind) {
         {"\x1A\x45\xDF\xA3\x9F"s, FileKind::Matroska, "WebM/Matroska"},
         {"%PDF-1.4\n%\xE2\xE3"s, FileKind::Pdf, "PDF"},
         {"PK\x03\x04\x14\0"s, FileKind::Zip, "ZIP"},
+        {"<!DOCTYPE html>\n<!-- Zorbe web player -->\n<html>"s, FileKind::WebPlayer,
+         "a web player's page"},
+        {"<!DOCTYPE html>\r\n<!-- Zorbe web player -->\r\n"s, FileKind::Text,
+         "a page whose line ends were changed"},
+        {"<!DOCTYPE html>\n<html><!-- Zorbe web player -->\n"s, FileKind::Text, "another page"},
         {"title = \"Quiz\"\r\n\n[[question]]\n\tanswer1 = 1"s, FileKind::Text, "TOML"},
         {"Donn\xE9"
          "es indisponibles"s,

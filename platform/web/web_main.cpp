@@ -1,0 +1,71 @@
+// The web player's entry point: the quiz comes from the page's own elements
+// (platform/web_page.h), then the player starts as the desktop's does.
+#include "content/link_block.h"
+#include "platform/archive.h"
+#include "platform/web_page.h"
+#include "shell/startup.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The text of the page's element with that id, in a new block of malloc's,
+// one byte a character (a character outside ASCII, which base64 never
+// holds, becomes a zero byte, which it does not hold either); null when the
+// page has no such element.
+EM_JS(char*, pageElementText, (const char* id, int* size), {
+    HEAP32[size >> 2] = 0;
+    var element = document.getElementById(UTF8ToString(id));
+    if (!element)
+        return 0;
+    var text = element.textContent;
+    var block = _malloc(text.length + 1);
+    for (var i = 0; i < text.length; ++i) {
+        var c = text.charCodeAt(i);
+        HEAPU8[block + i] = c < 128 ? c : 0;
+    }
+    HEAP32[size >> 2] = text.length;
+    return block;
+});
+
+std::string elementText(const char* id) {
+    int size = 0;
+    char* text = pageElementText(id, &size);
+    std::string copy;
+    if (text)
+        copy.assign(text, static_cast<size_t>(size));
+    std::free(text);
+    return copy;
+}
+
+// The block the content loader opens, for the whole run: the page's own,
+// or, when the page's text is damaged, bytes that fail to decode as a
+// damaged block in a desktop player's file does.
+uint8_t pageLinkBlock[linkBlockSize] = {};
+
+void loadPageQuiz() {
+    // A damaged archive leaves the table empty: the sample quiz, as for a
+    // desktop player whose archive is damaged.
+    std::vector<ArchiveEntry> entries;
+    decodePageArchive(elementText("zorbe-archive"), entries);
+    installArchive(entries);
+    std::vector<uint8_t> block;
+    switch (decodePageBlock(elementText("zorbe-link-block"), linkBlockSize, block)) {
+    case ArchiveStatus::Absent: return; // the program's own block
+    case ArchiveStatus::Found: std::copy(block.begin(), block.end(), pageLinkBlock); break;
+    case ArchiveStatus::Damaged: break; // all zeros, which never decode
+    }
+    overrideLinkBlock(pageLinkBlock);
+}
+
+} // namespace
+
+int main() {
+    loadPageQuiz();
+    return runPlayer();
+}
