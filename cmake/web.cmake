@@ -56,6 +56,9 @@ if(ZORBE_NATIVE_BUILD)
         list(GET demo 1 quiz)
         set(source ${CMAKE_SOURCE_DIR}/resources/demo/${quiz})
         add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.html
+            # A page left by an older build may not be a player the tool
+            # replaces: it is this build's own, and goes first.
+            COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/${page}.html
             COMMAND ${zorbe_tool} pack ${source} -o ${CMAKE_BINARY_DIR}/${page}.html
                     --player ${CMAKE_BINARY_DIR}/zorbe.html
             DEPENDS ${CMAKE_BINARY_DIR}/zorbe.html ${zorbe_tool} ${source} ${demo_pictures}
