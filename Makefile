@@ -54,7 +54,7 @@ asan: bootstrap
 	@cmake --build --preset native-asan -j $(JOBS)
 	@$(SANITIZER_ENV) ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
 
-bench: build
+bench: web
 	@cmake --build --preset native --target zorbe-bench -j $(JOBS)
 	@scripts/bench $(NATIVE)
 

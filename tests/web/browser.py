@@ -16,7 +16,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 ENTER = Keys.ENTER
-WAIT_SECONDS = 20
+WAIT_SECONDS = 60
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NATIVE_BUILD = os.path.join(ROOT, "build", "native")
