@@ -41,7 +41,12 @@ mergeInto(LibraryManager.library, {
             return 0;
         var url = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {type: mime}));
         webClip.playing[player] = {element: e, url: url};
+        // A video fills the clip window inside its border; audio, without
+        // controls, shows nothing.
         e.className = 'zw-clip';
+        e.style.display = video ? 'block' : 'none';
+        e.style.width = '100%';
+        e.style.height = '100%';
         e.preload = 'auto';
         e.onerror = function () {
             webClip.end(player);

@@ -28,6 +28,11 @@ MIDI = (b"MThd\0\0\0\x06\0\0\0\x01\0\x60" + b"MTrk\0\0\0\x0c" +
         b"\0\x90\x3c\x40\x60\x80\x3c\x40\0\xff\x2f\0")
 
 
+def write(out, data):
+    with open(out, "wb") as f:
+        f.write(data)
+
+
 def beeps(out, seconds=6):
     subprocess.run(["sox", "-n", "-r", "8000", "-c", "1", out, "synth", str(seconds),
                     "sine", "660"], check=True)
@@ -106,7 +111,7 @@ class Clips(unittest.TestCase):
                                            "-c:a", "libmp3lame"),
             "bips.ogg": lambda out: encode(["-f", "lavfi", "-i", "sine=f=440:d=6"], out,
                                            "-c:a", "libvorbis"),
-            "air.mid": lambda out: open(out, "wb").write(MIDI),
+            "air.mid": lambda out: write(out, MIDI),
             # Named .MP3 by its first bytes, as any file the player does
             # not tell apart: only the browser's decoder refuses it.
             "bips.aiff": beeps,

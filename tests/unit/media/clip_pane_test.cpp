@@ -243,10 +243,10 @@ TEST_F(ClipPaneTest, AClipTheHostRefusesIsToldAtEachPlay) {
         start(quizOf(m.mode, 2));
         const auto refused = [&](int question) { click(9900 + question, ui::notifyClipFailed); };
         const auto texts = [] {
-            std::vector<std::string> texts;
+            std::vector<std::string> said;
             for (const memory::MessageRecord& box : memory::messages())
-                texts.push_back(box.text);
-            return texts;
+                said.push_back(box.text);
+            return said;
         };
 
         for (int press = 1; press <= 2; ++press) {

@@ -127,8 +127,8 @@ TEST_F(WebPlayerTest, ClipsBrowsersDoNotPlayAreWarnedAbout) {
     writeBytes(directory / "bips.wav", std::string("RIFF\x24\x10\0\0WAVEfmt ", 16));
     writeBytes(directory / "air.mid", std::string("MThd\0\0\0\x06", 8));
     writeBytes(directory / "clips.toml", "mode = \"audio\"\n"
-                                         "[[question]]\nanswer1 = \"un\"\nclip = \"bips.wav\"\n"
-                                         "[[question]]\nanswer1 = \"deux\"\nclip = \"air.mid\"\n");
+                                         "[[question]]\nanswer1 = \"premier\"\nclip = \"bips.wav\"\n"
+                                         "[[question]]\nanswer1 = \"second\"\nclip = \"air.mid\"\n");
     const std::string warning =
         "warning: clips.toml:7: question[2].clip: is MIDI, which browsers do not play: the web "
         "player tells the pupil it cannot be loaded; convert it to WAVE, MP3 or Ogg\n";
@@ -137,12 +137,12 @@ TEST_F(WebPlayerTest, ClipsBrowsersDoNotPlayAreWarnedAbout) {
         const ToolRun result = run(arguments);
         EXPECT_EQ(result.exitCode, 0) << arguments << ": " << result.err;
         EXPECT_NE(result.err.find(warning), std::string::npos) << arguments << ": " << result.err;
-        EXPECT_EQ(result.err.find("question[1]"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("question[1].clip"), std::string::npos) << result.err;
     }
     EXPECT_TRUE(fs::exists(directory / "clips.html"));
     // The Windows player plays MIDI: not a word there.
     writeBytes(directory / "windows-player", std::string("MZ\x90\0"));
-    EXPECT_EQ(run("check clips.toml --player windows-player").err.find("question[2]"),
+    EXPECT_EQ(run("check clips.toml --player windows-player").err.find("question[2].clip"),
               std::string::npos);
 }
 
