@@ -126,9 +126,10 @@ TEST_F(WebPlayerTest, PreviewOpensThePageWithTheDesktopsBrowser) {
 TEST_F(WebPlayerTest, ClipsBrowsersDoNotPlayAreWarnedAbout) {
     writeBytes(directory / "bips.wav", std::string("RIFF\x24\x10\0\0WAVEfmt ", 16));
     writeBytes(directory / "air.mid", std::string("MThd\0\0\0\x06", 8));
-    writeBytes(directory / "clips.toml", "mode = \"audio\"\n"
-                                         "[[question]]\nanswer1 = \"premier\"\nclip = \"bips.wav\"\n"
-                                         "[[question]]\nanswer1 = \"second\"\nclip = \"air.mid\"\n");
+    writeBytes(directory / "clips.toml",
+               "mode = \"audio\"\n"
+               "[[question]]\nanswer1 = \"premier\"\nclip = \"bips.wav\"\n"
+               "[[question]]\nanswer1 = \"second\"\nclip = \"air.mid\"\n");
     const std::string warning =
         "warning: clips.toml:7: question[2].clip: is MIDI, which browsers do not play: the web "
         "player tells the pupil it cannot be loaded; convert it to WAVE, MP3 or Ogg\n";
