@@ -11,6 +11,14 @@ bool linuxPlays(FileKind kind) {
     return kind != FileKind::Midi;
 }
 
+// The kinds the browsers do not play in their media elements: MIDI,
+// whose sound needs a synthesizer they lack, and the video files of the
+// older desktop formats.
+bool browsersPlay(FileKind kind) {
+    return kind != FileKind::Midi && kind != FileKind::Avi && kind != FileKind::Asf &&
+           kind != FileKind::Mpeg;
+}
+
 // "WAVE, MIDI, MP3 or Ogg": the kinds of family that keep passes.
 std::string kindList(FileFamily family, bool (*keep)(FileKind)) {
     std::vector<const char*> names;
@@ -77,4 +85,9 @@ void checkClip(const std::string& field, const uint8_t* data, size_t size, QuizM
                                        ", which the Linux player's media library does not play; "
                                        "convert it to " +
                                        kindList(wanted, linuxPlays)});
+    if (player == PlayerSystem::Web && !browsersPlay(kind))
+        warnings.push_back({field, "is " + name +
+                                       ", which browsers do not play: the web player tells the "
+                                       "pupil it cannot be loaded; convert it to " +
+                                       kindList(wanted, browsersPlay)});
 }

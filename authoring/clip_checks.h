@@ -21,7 +21,8 @@ enum class PlayerSystem {
 // Errors: a picture, a text or another file that is no clip, or a clip of
 // the other kind of quiz (a video in an audio quiz). Warnings: a format
 // not known here, one the player names after another format (the Windows
-// player) or one its media player does not play (MIDI on Linux). field
+// player) or one its media player does not play (MIDI on Linux; MIDI and
+// the older video formats in a browser). field
 // names the clip, as the findings of checkQuizPlays do.
 void checkClip(const std::string& field, const uint8_t* data, size_t size, QuizMode mode,
                PlayerSystem player, std::vector<SourceFinding>& errors,

@@ -328,6 +328,15 @@ void stopCurrentClip() {
     }
 }
 
+void clipRefused(const QuizState& quiz, int question) {
+    MediaState& state = media();
+    ClipSlot* slot = slotAt(question - 1);
+    if (slot == nullptr || question != state.current || slot->state != clipPlaying)
+        return;
+    slot->state = clipStopped;
+    tellClipCannotLoad(quiz.quizMode == QuizMode::Audio ? clipKindAudio : clipKindVideo);
+}
+
 const ClipSlot& clipSlot(int slot) {
     static const ClipSlot none;
     const ClipSlot* entry = slotAt(slot);

@@ -90,6 +90,10 @@ void stopClip(int slot);
 // nothing.
 void playQuestionClip(const QuizState& quiz, int question);
 void stopCurrentClip();
+// The media host found it cannot play question's clip (ui::notifyClipFailed):
+// when that clip is the one playing, it counts as stopped and the user is
+// told it cannot be loaded. A refusal of a clip stopped since says nothing.
+void clipRefused(const QuizState& quiz, int question);
 
 // The clip table and the question whose clip was started last (0: none).
 const ClipSlot& clipSlot(int slot);

@@ -35,8 +35,12 @@ ClipPlayer* createClipPlayer(WindowHandle clipWindow, bool video);
 // such, never as an address, a playlist or a reference to other files.
 void setClipPlayerFile(ClipPlayer* player, const char* fileName);
 // Plays the file set last from its beginning and returns at once, the clip
-// going on playing. A file the host cannot open or play goes unnoticed.
+// going on playing. A host that learns it cannot open or play the file
+// tells the clip window's parent with a posted Command event: id the clip
+// window's, code notifyClipFailed, once for each play. The desktop's hosts
+// cannot tell: a file they cannot play goes unnoticed there.
 void playClipPlayer(ClipPlayer* player);
+constexpr int notifyClipFailed = 0x0100;
 // Ends playback; nothing happens for a player that is not playing. The
 // pane deletes the clip file right after, so a host should let go of it.
 void stopClipPlayer(ClipPlayer* player);

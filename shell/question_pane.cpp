@@ -462,9 +462,17 @@ ui::Result openPane(ui::WindowHandle pane, Player& player) {
     return 1;
 }
 
-// The play and stop buttons of the clip blocks; clicks only.
+// The play and stop buttons of the clip blocks (clicks only), and the
+// clip windows whose media host could not play their clip.
 ui::Result clipButton(const QuizState& quiz, const ui::Event& event) {
-    if (!isClipMode(quiz.quizMode) || event.code != ui::notifyClicked)
+    if (!isClipMode(quiz.quizMode))
+        return 0;
+    if (event.code == ui::notifyClipFailed && event.id >= mediaWindowId(1) &&
+        event.id <= mediaWindowId(maxQuestions)) {
+        clipRefused(quiz, event.id - mediaWindowBase);
+        return 0;
+    }
+    if (event.code != ui::notifyClicked)
         return 0;
     if (event.id >= playButtonId(1) && event.id <= playButtonId(maxQuestions))
         playQuestionClip(quiz, event.id - playButtonBase);

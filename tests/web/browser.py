@@ -49,16 +49,17 @@ class Session:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def open_page(path, downloads=None, before_start=None, log_network=False):
+def open_page(path, downloads=None, before_start=None, log_network=False, flags=()):
     """Opens the page at path in a new browser with a profile of its own,
     and waits until the player has built its main window. downloads: the
     folder files the page offers are saved to; before_start: a script run
     in the page before any of its own; log_network: the DevTools events of
-    the network are logged (network_requests reads them)."""
+    the network are logged (network_requests reads them); flags: more
+    command-line flags of the browser."""
     profile = tempfile.mkdtemp(prefix="zorbe-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
+    for flag in CHROMIUM_FLAGS + list(flags) + ["--user-data-dir=" + profile]:
         options.add_argument(flag)
     if downloads:
         options.add_experimental_option("prefs", {

@@ -39,3 +39,11 @@ set_tests_properties(web.messages PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 add_test(NAME web.packed_quiz
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/packed_quiz.py ${ZORBE_WEB_BUILD})
 set_tests_properties(web.packed_quiz PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+
+# Clips made by SoX and FFmpeg, played by the browser's media elements: the
+# audio quiz and the video quiz, each its own test.
+foreach(mode audio video)
+    add_test(NAME web.clips_${mode}
+        COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/clips.py ${ZORBE_WEB_BUILD} -k ${mode})
+    set_tests_properties(web.clips_${mode} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+endforeach()

@@ -140,6 +140,7 @@ TEST(CheckClip, TakesTheQuizsKindOfClipAndWarnsOfWhatThePlayerMayNotPlay) {
     constexpr QuizMode video = QuizMode::Video;
     constexpr PlayerSystem onLinux = PlayerSystem::Linux;
     constexpr PlayerSystem onWindows = PlayerSystem::Windows;
+    constexpr PlayerSystem onWeb = PlayerSystem::Web;
     const struct {
         const char* name;
         std::string_view bytes;
@@ -199,6 +200,16 @@ TEST(CheckClip, TakesTheQuizsKindOfClipAndWarnsOfWhatThePlayerMayNotPlay) {
          "is WebM/Matroska, which the Windows player writes out as a .MP3 file, and the system's "
          "media player picks its decoder by that name: it may not play; convert it to AVI, ASF or "
          "MPEG"},
+        {"MIDI on the web", "MThd\0\0\0\x06"sv, audio, onWeb, "",
+         "is MIDI, which browsers do not play: the web player tells the pupil it cannot be "
+         "loaded; convert it to WAVE, MP3 or Ogg"},
+        {"WAVE on the web", "RIFF\x24\x10\0\0WAVEfmt "sv, audio, onWeb, "", ""},
+        {"Ogg on the web", "OggS\0\x02"sv, audio, onWeb, "", ""},
+        {"ASF on the web", "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C"sv,
+         video, onWeb, "",
+         "is ASF, which browsers do not play: the web player tells the pupil it cannot be loaded; "
+         "convert it to MP4/MOV or WebM/Matroska"},
+        {"WebM on the web", "\x1A\x45\xDF\xA3\x9F"sv, video, onWeb, "", ""},
         {"unknown", "fLaC\0\0\0\x22"sv, audio, onLinux, "",
          "is in a format not known here: an audio quiz takes WAVE, MIDI, MP3 or Ogg files; make "
          "sure the player plays it"},

@@ -222,6 +222,52 @@ TEST_F(ClipPaneTest, AClipThatCannotBeExtractedIsNotStarted) {
     EXPECT_TRUE(std::filesystem::is_empty(directory));
 }
 
+// A media host that finds it cannot play a clip (a browser given MIDI)
+// tells the clip window's pane, and the pane tells the user as of a clip
+// that cannot be loaded, at each play; the refusal of a clip stopped or
+// replaced since says nothing.
+TEST_F(ClipPaneTest, AClipTheHostRefusesIsToldAtEachPlay) {
+    const struct {
+        QuizMode mode;
+        const std::string& clip;
+        const char* message;
+    } modes[] = {
+        {audioMode, waveClip, "Impossible de charger le fichier audio."},
+        {videoMode, aviClip, "Impossible de charger le fichier vid\xE9o."},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.message);
+        memory::reset();
+        installClip(1, m.clip);
+        installClip(2, m.clip);
+        start(quizOf(m.mode, 2));
+        const auto refused = [&](int question) { click(9900 + question, ui::notifyClipFailed); };
+        const auto texts = [] {
+            std::vector<std::string> said;
+            for (const memory::MessageRecord& box : memory::messages())
+                said.push_back(box.text);
+            return said;
+        };
+
+        for (int press = 1; press <= 2; ++press) {
+            click(6001);
+            refused(1);
+            EXPECT_EQ(texts(), std::vector<std::string>(press, m.message));
+            EXPECT_EQ(clipSlot(0).state, clipStopped);
+        }
+
+        // Stopped, or another clip started, before the refusal came.
+        click(6001);
+        click(7001);
+        refused(1);
+        click(6002);
+        refused(1);
+        EXPECT_EQ(texts().size(), 2u);
+        EXPECT_EQ(clipSlot(1).state, clipPlaying);
+        shutDownPlayer(player);
+    }
+}
+
 // A clip that is a playlist, or any list of other media, would have the
 // media host open what it names, an address on the network included: it
 // gets the message of a clip that cannot be loaded, and nothing is written

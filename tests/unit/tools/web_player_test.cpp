@@ -121,6 +121,32 @@ TEST_F(WebPlayerTest, PreviewOpensThePageWithTheDesktopsBrowser) {
     fs::remove_all(folder);
 }
 
+// Clips browsers do not play are warned about, by check and pack alike,
+// for a web player only; the page is still written.
+TEST_F(WebPlayerTest, ClipsBrowsersDoNotPlayAreWarnedAbout) {
+    writeBytes(directory / "bips.wav", std::string("RIFF\x24\x10\0\0WAVEfmt ", 16));
+    writeBytes(directory / "air.mid", std::string("MThd\0\0\0\x06", 8));
+    writeBytes(directory / "clips.toml",
+               "mode = \"audio\"\n"
+               "[[question]]\nanswer1 = \"premier\"\nclip = \"bips.wav\"\n"
+               "[[question]]\nanswer1 = \"second\"\nclip = \"air.mid\"\n");
+    const std::string warning =
+        "warning: clips.toml:7: question[2].clip: is MIDI, which browsers do not play: the web "
+        "player tells the pupil it cannot be loaded; convert it to WAVE, MP3 or Ogg\n";
+    for (const char* arguments : {"check clips.toml --player zorbe.html",
+                                  "pack clips.toml -o clips.html --player zorbe.html"}) {
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments << ": " << result.err;
+        EXPECT_NE(result.err.find(warning), std::string::npos) << arguments << ": " << result.err;
+        EXPECT_EQ(result.err.find("question[1].clip"), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(fs::exists(directory / "clips.html"));
+    // The Windows player plays MIDI: not a word there.
+    writeBytes(directory / "windows-player", std::string("MZ\x90\0"));
+    EXPECT_EQ(run("check clips.toml --player windows-player").err.find("question[2].clip"),
+              std::string::npos);
+}
+
 // A page is written only under a page's name, only over a player, and
 // never half: a write cut short leaves the page that was there.
 TEST_F(WebPlayerTest, PagesFollowTheOutputRules) {
