@@ -39,3 +39,9 @@ set_tests_properties(web.messages PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 add_test(NAME web.packed_quiz
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/packed_quiz.py ${ZORBE_WEB_BUILD})
 set_tests_properties(web.packed_quiz PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+
+# What a screen reader gets (the accessibility tree, live regions), and
+# axe-core (from npm, installed by scripts/bootstrap) on three quizzes.
+add_test(NAME web.accessibility
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/accessibility.py ${ZORBE_WEB_BUILD})
+set_tests_properties(web.accessibility PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
