@@ -113,6 +113,8 @@ void buildHeader(ui::WindowHandle pane, HeaderPane& header, const QuizState& qui
         // A screen reader says the new score as it says a new verdict.
         if (c.id == headerScoreId)
             ui::setAccessibleName(control, ui::AccessibleRole::Status, "Score");
+        if (c.id == headerCodeId)
+            ui::setAccessibleName(control, ui::AccessibleRole::TextField, "Code");
     }
     header.brush = ui::createSolidBrush(headerColour);
 }

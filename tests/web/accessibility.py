@@ -20,6 +20,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 AXE = os.path.join(browser.ROOT, "build", "npm", "node_modules", "axe-core", "axe.min.js")
@@ -128,8 +129,12 @@ def live_regions(tree):
 
 @contextlib.contextmanager
 def opened(page, **options):
+    """The page, past the message box a clip quiz may show as it starts
+    (where the browser has no way to play its clips)."""
     session = browser.open_page(page, **options)
     try:
+        if session.driver.find_elements(By.CSS_SELECTOR, ".zd-box"):
+            browser.answer_message_box(session.driver, "OK")
         yield session.driver
     finally:
         session.close()
@@ -155,7 +160,7 @@ class Accessibility(unittest.TestCase):
         for page, fields, pictures, buttons in cases:
             with self.subTest(page=page), opened(PAGES[page]) as driver:
                 tree = ax_tree(driver)
-                self.assertEqual(sorted(named(tree, "textbox")), sorted(fields))
+                self.assertEqual(sorted(named(tree, "textbox")), sorted(fields + ["Code"]))
                 self.assertEqual(sorted(named(tree, "image")), sorted(pictures))
                 spoken = [b for b in named(tree, "button") if b in buttons]
                 self.assertEqual(sorted(spoken), sorted(buttons))

@@ -62,12 +62,14 @@ TEST_F(AccessibleNamesTest, FieldsLabelsPicturesAndClipButtonsSayWhatTheyAre) {
     }
 }
 
-TEST_F(AccessibleNamesTest, TheScoreIsAStatusInEveryMode) {
+TEST_F(AccessibleNamesTest, TheScoreAndTheCodeAreNamedInEveryMode) {
     for (QuizMode mode : {QuizMode::List, QuizMode::Pictures, QuizMode::Audio}) {
         SCOPED_TRACE(static_cast<int>(mode));
         start(quizOf(mode, 3, 1));
         EXPECT_EQ(named(ui::findControl(header(), headerScoreId), ui::AccessibleRole::Status),
                   "Score");
+        EXPECT_EQ(named(ui::findControl(header(), headerCodeId), ui::AccessibleRole::TextField),
+                  "Code");
         shutDownPlayer(player);
         memory::reset();
     }
