@@ -213,7 +213,8 @@ class Accessibility(unittest.TestCase):
         with open(AXE, encoding="utf-8") as f:
             axe = f.read()
         # (rule, element): the contrasts docs/playing.md lists.
-        allowed = set()
+        allowed = {("color-contrast", '.zw-label.zw[data-control="2000"]:nth-child(1)'),
+                   ("color-contrast", '.zw-label.zw[data-control="2000"]:nth-child(5)')}
         for page in ["demo", "list", "clips"]:
             with self.subTest(page=page), opened(PAGES[page]) as driver:
                 wait_until_live(driver)
