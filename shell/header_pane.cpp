@@ -110,6 +110,11 @@ void buildHeader(ui::WindowHandle pane, HeaderPane& header, const QuizState& qui
         setHeaderFont(control, c.font, header, quiz);
         if (c.id == headerLinkId)
             ui::setHandCursor(control);
+        // A screen reader says the new score as it says a new verdict.
+        if (c.id == headerScoreId)
+            ui::setAccessibleName(control, ui::AccessibleRole::Status, "Score");
+        if (c.id == headerCodeId)
+            ui::setAccessibleName(control, ui::AccessibleRole::TextField, "Code");
     }
     header.brush = ui::createSolidBrush(headerColour);
 }

@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
         // plain objects only (a Map would arrive empty and without methods).
         elements: {}, // window address -> element; each element's zorbeWindow says back
         dispatchScheduled: false,
+        running: false, // start-up has ended
         // Every entry of the page into the program, the page's events as its
         // timers, goes through here. While a message box waits for its
         // answer the program is inside it: entries are held, and run in
@@ -18,6 +19,12 @@ mergeInto(LibraryManager.library, {
                 return 0;
             }
             return entry();
+        },
+        // A status (a verdict, the score) is read out when its text
+        // changes, but only once start-up has ended: the judgements a
+        // resumed quiz makes again while it starts are no news.
+        liven: function (e) {
+            e.setAttribute('aria-live', webDom.running ? 'polite' : 'off');
         },
         css: function (colour) {
             return '#' + (colour >>> 0).toString(16).padStart(6, '0');
@@ -124,6 +131,9 @@ mergeInto(LibraryManager.library, {
     webCreateElement: function (handle, parent, kind, controlId) {
         var tag = ['div', 'div', 'div', 'input', 'button', 'label', 'canvas'][kind];
         var e = document.createElement(tag);
+        // The main window is the page's content.
+        if (kind == 0)
+            e.setAttribute('role', 'main');
         e.className = ['zw-main', 'zw zw-pane', 'zw zw-label', 'zw zw-edit', 'zw zw-button',
                        'zw zw-check', 'zw zw-picture'][kind];
         // What takes the focus and the keys: the box of a check box.
@@ -312,8 +322,15 @@ mergeInto(LibraryManager.library, {
     webSetAccessibleName__deps: ['$webDom'],
     webSetAccessibleName: function (handle, role, name) {
         var e = webDom.elements[handle];
-        e.setAttribute('role', UTF8ToString(role));
+        role = UTF8ToString(role);
+        // A field and a button say what they are by themselves.
+        if (!(e.tagName == 'INPUT' && role == 'textbox') && !(e.tagName == 'BUTTON' && role == 'button'))
+            e.setAttribute('role', role);
         e.setAttribute('aria-label', UTF8ToString(name));
+        if (role == 'status') {
+            e.setAttribute('aria-atomic', 'true');
+            webDom.liven(e);
+        }
     },
 
     webSetScrollBar__deps: ['$webDom'],
@@ -401,7 +418,16 @@ mergeInto(LibraryManager.library, {
         HEAP32[height >> 2] = document.documentElement.clientHeight;
     },
 
+    webMarkRunning__deps: ['$webDom'],
     webMarkRunning: function () {
+        // Live once the start-up's verdicts have been drawn, and so handed
+        // to assistive technologies as they stand, not as news.
+        requestAnimationFrame(function () {
+            requestAnimationFrame(function () {
+                webDom.running = true;
+                document.querySelectorAll('[role="status"]').forEach(webDom.liven);
+            });
+        });
         performance.mark('zorbe-running');
     },
 

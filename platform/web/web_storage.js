@@ -83,6 +83,9 @@ mergeInto(LibraryManager.library, {
             picker.style.cssText = 'position: fixed; left: 0; bottom: 0; width: 1px; ' +
                                    'height: 1px; opacity: 0; z-index: -1';
             picker.tabIndex = -1;
+            // Reached through the link only: one name, the link's.
+            picker.setAttribute('aria-hidden', 'true');
+            picker.setAttribute('aria-label', text);
             picker.addEventListener('change', function () {
                 if (picker.files.length)
                     webStorage.offer(picker.files[0]);
@@ -99,8 +102,12 @@ mergeInto(LibraryManager.library, {
                 e.preventDefault();
                 picker.click();
             });
-            document.body.appendChild(picker);
-            document.body.appendChild(link);
+            // The page's footer, beside its main content.
+            var footer = document.createElement('div');
+            footer.setAttribute('role', 'contentinfo');
+            footer.appendChild(picker);
+            footer.appendChild(link);
+            document.body.appendChild(footer);
         },
     },
 

@@ -47,3 +47,9 @@ foreach(mode audio video)
         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/clips.py ${ZORBE_WEB_BUILD} -k ${mode})
     set_tests_properties(web.clips_${mode} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 endforeach()
+
+# What a screen reader gets (the accessibility tree, live regions), and
+# axe-core (from npm, installed by scripts/bootstrap) on three quizzes.
+add_test(NAME web.accessibility
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/accessibility.py ${ZORBE_WEB_BUILD})
+set_tests_properties(web.accessibility PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

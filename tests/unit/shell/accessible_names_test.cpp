@@ -11,9 +11,12 @@ class AccessibleNamesTest : public ShellTest {
 protected:
     // The role and name control was given; "(none)" when it has none.
     std::string named(int id, ui::AccessibleRole expectedRole) const {
+        return named(control(id), expectedRole);
+    }
+    std::string named(ui::WindowHandle window, ui::AccessibleRole expectedRole) const {
         ui::AccessibleRole role = ui::AccessibleRole::TextField;
         std::string name;
-        if (!memory::accessibleNameOf(control(id), role, name))
+        if (!memory::accessibleNameOf(window, role, name))
             return "(none)";
         return role == expectedRole ? name : "(another role) " + name;
     }
@@ -54,6 +57,19 @@ TEST_F(AccessibleNamesTest, FieldsLabelsPicturesAndClipButtonsSayWhatTheyAre) {
         SCOPED_TRACE(std::string(c.quiz) + ", control " + std::to_string(c.id));
         start(quizOf(c.mode, 3, c.answers));
         EXPECT_EQ(named(c.id, c.role), c.name);
+        shutDownPlayer(player);
+        memory::reset();
+    }
+}
+
+TEST_F(AccessibleNamesTest, TheScoreAndTheCodeAreNamedInEveryMode) {
+    for (QuizMode mode : {QuizMode::List, QuizMode::Pictures, QuizMode::Audio}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        start(quizOf(mode, 3, 1));
+        EXPECT_EQ(named(ui::findControl(header(), headerScoreId), ui::AccessibleRole::Status),
+                  "Score");
+        EXPECT_EQ(named(ui::findControl(header(), headerCodeId), ui::AccessibleRole::TextField),
+                  "Code");
         shutDownPlayer(player);
         memory::reset();
     }
