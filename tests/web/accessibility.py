@@ -42,6 +42,8 @@ text = "Quelle ville est surnomm\u00e9e la cit\u00e9 des papes ?"
 answer1 = "Avignon"
 """
 LIST_FIELDS = [4001, 4002]
+HEADER_LINK = 24
+COLUMN_LABEL = 156
 
 CLIP_QUIZ = """title = "Sons"
 author = "Zorbe"
@@ -212,24 +214,45 @@ class Accessibility(unittest.TestCase):
     def test_axe_finds_nothing_but_the_contrasts_of_the_players_colours(self):
         with open(AXE, encoding="utf-8") as f:
             axe = f.read()
-        # (rule, element): the contrasts docs/playing.md lists.
-        allowed = {("color-contrast", '.zw-label.zw[data-control="2000"]:nth-child(1)'),
-                   ("color-contrast", '.zw-label.zw[data-control="2000"]:nth-child(5)')}
         for page in ["demo", "list", "clips"]:
             with self.subTest(page=page), opened(PAGES[page]) as driver:
                 wait_until_live(driver)
                 driver.execute_script(axe)
                 driver.set_script_timeout(browser.WAIT_SECONDS)
-                violations = driver.execute_async_script(
+                # Each finding: its rule, the element's control identifier and,
+                # for a contrast, the text and background colours axe saw.
+                findings = driver.execute_async_script(
                     "var done = arguments[arguments.length - 1];"
                     "axe.run(document).then(function (r) {"
-                    "  done(r.violations.map(function (v) {"
-                    "    return [v.id, v.nodes.map(function (n) { return n.target.join(' '); })];"
-                    "  }));"
+                    "  var found = [];"
+                    "  r.violations.forEach(function (v) {"
+                    "    v.nodes.forEach(function (n) {"
+                    "      var e = document.querySelector(n.target[0]);"
+                    "      var data = (n.any[0] || {}).data || {};"
+                    "      found.push([v.id, e ? e.getAttribute('data-control') : null,"
+                    "                  data.fgColor || '', data.bgColor || '']);"
+                    "    });"
+                    "  });"
+                    "  done(found);"
                     "});")
-                found = {(rule, target) for rule, targets in violations for target in targets}
-                self.assertEqual(found - allowed, set(), violations)
+                unforced = [f for f in findings if not forced_contrast(*f)]
+                self.assertEqual(unforced, [], findings)
 
+
+def forced_contrast(rule, control, text, background):
+    """Whether a finding is a contrast the player's specified colours force
+    (docs/playing.md): the question pane's numbers and column labels, black
+    or white by the rule of the pane's labels on the quiz's own background,
+    and the header's link, blue on the header's blue."""
+    if rule != "color-contrast" or control is None:
+        return False
+    control = int(control)
+    if control == HEADER_LINK:
+        return (text, background) == ("#3232ff", "#8080ff")
+    if 2000 <= control < 3000 or control == COLUMN_LABEL:
+        red, green = int(background[1:3], 16), int(background[3:5], 16)
+        return text == ("#000000" if red > 69 or green > 69 else "#ffffff")
+    return False
 
 def main():
     global WEB_BUILD, FOLDER
