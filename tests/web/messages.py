@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web player's message boxes in headless Chromium: the player without
-a quiz, and a page whose quiz is damaged, tell so in the page's own modal
-box, with its caption, text, icon and button, before the page goes on.
+a quiz, and a page whose quiz or link block is damaged, tell so in the
+page's own modal box, with its caption, text, icon and button, before the
+page goes on.
 
 usage: messages.py PLAYER.html
 Exits 77 (skipped) when the page has not been built: `make web`.
@@ -37,6 +38,12 @@ text = "Quelle ville est la cit\u00e9 des papes ?"
 answer1 = "Avignon"
 """
 ARCHIVE = re.compile(r'(id="zorbe-archive">)([A-Za-z0-9+/=]+)(<)')
+LINK_BLOCK = re.compile(r'(id="zorbe-link-block">)([A-Za-z0-9+/=]+)(<)')
+
+
+def garbled(stored):
+    """stored with every byte after the first changed."""
+    return stored[:1] + bytes(b ^ 0x5A for b in stored[1:])
 
 
 def damage(page, identifier, out):
@@ -52,11 +59,22 @@ def damage(page, identifier, out):
         kind = bytes(archive[at + 21:at + 21 + length])
         at += 21 + length
         if kind == b"PATCH" and number == identifier:
-            for i in range(offset + 1, offset + size):
-                archive[i] ^= 0x5A
+            archive[offset:offset + size] = garbled(archive[offset:offset + size])
     encoded = base64.b64encode(bytes(archive)).decode()
     with open(out, "w", encoding="utf-8") as f:
         f.write(ARCHIVE.sub(lambda m: m.group(1) + encoded + m.group(3), text))
+
+
+def damage_link_block(page, change, out):
+    """Writes out, page with the text of its link block element replaced by
+    change(its text)."""
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    found = LINK_BLOCK.search(text)
+    if not found:
+        raise AssertionError("the packed page has no link block element")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(LINK_BLOCK.sub(lambda m: m.group(1) + change(m.group(2)) + m.group(3), text))
 
 
 class Messages(unittest.TestCase):
@@ -87,15 +105,24 @@ class DamagedQuiz(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="zorbe-web-messages-")
         self.addCleanup(shutil.rmtree, folder, True)
         page = browser.make_page(QUIZ, "essai", folder)
-        # (resource garbled, the message told)
+        decrypting = "Erreur dans le d\u00e9cryptage"
+        # (what is damaged, writing the damaged page to out, the message told)
         cases = [
-            (104, "Erreur dans le d\u00e9cryptage des reponses"),
-            (105, "Erreur dans le d\u00e9cryptage des codes"),
+            ("quiz", lambda out: damage(page, 104, out), decrypting + " des reponses"),
+            ("codes", lambda out: damage(page, 105, out), decrypting + " des codes"),
+            # A block of the right length whose bytes never decode, as a
+            # damaged block in a desktop player's file; a text that is no
+            # block at all tells the same.
+            ("link block garbled", lambda out: damage_link_block(
+                page, lambda t: base64.b64encode(garbled(base64.b64decode(t))).decode(), out),
+             decrypting),
+            ("link block not base64", lambda out: damage_link_block(
+                page, lambda t: "*" + t[1:], out), decrypting),
         ]
-        for identifier, text in cases:
-            with self.subTest(identifier=identifier):
-                damaged = os.path.join(folder, f"damaged-{identifier}.html")
-                damage(page, identifier, damaged)
+        for name, write_damaged, text in cases:
+            with self.subTest(damaged=name):
+                damaged = os.path.join(folder, name.replace(" ", "-") + ".html")
+                write_damaged(damaged)
                 session = browser.open_page(damaged)
                 try:
                     box = browser.message_box(session.driver)

@@ -53,3 +53,9 @@ endforeach()
 add_test(NAME web.accessibility
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/accessibility.py ${ZORBE_WEB_BUILD})
 set_tests_properties(web.accessibility PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+
+# Tab and Shift+Tab through a picture quiz of thirty questions, in a page
+# too short for most of its rows.
+add_test(NAME web.tab_order
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/tab_order.py ${ZORBE_WEB_BUILD}/zorbe.html)
+set_tests_properties(web.tab_order PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
