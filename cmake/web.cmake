@@ -68,3 +68,9 @@ if(ZORBE_NATIVE_BUILD)
     endforeach()
 endif()
 add_custom_target(web-pages ALL DEPENDS ${zorbe_pages})
+
+# The picture reader's JPEG decoding in WebAssembly's SIMD, through
+# Emscripten's SSE2 header: stb_image takes its SSE2 code, the one the
+# x86-64 Linux player runs, only on an x86 target, which it is told this is.
+target_compile_options(zorbe_platform PRIVATE -msimd128 -msse2)
+target_compile_definitions(zorbe_platform PRIVATE STBI__X86_TARGET)

@@ -19,7 +19,7 @@ constexpr int notBase64 = -1;
 constexpr int blank = -2;
 constexpr int padding = -3;
 
-int base64Value(unsigned char c) {
+constexpr int base64Value(unsigned char c) {
     if (c >= 'A' && c <= 'Z')
         return c - 'A';
     if (c >= 'a' && c <= 'z')
@@ -35,6 +35,19 @@ int base64Value(unsigned char c) {
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f')
         return blank;
     return notBase64;
+}
+
+// base64Value of every byte, for the decoder's loop: a page's archive is
+// megabytes of text, read as the page starts.
+struct Base64Values {
+    int8_t of[256];
+};
+
+constexpr Base64Values makeBase64Values() {
+    Base64Values values{};
+    for (int c = 0; c < 256; ++c)
+        values.of[c] = static_cast<int8_t>(base64Value(static_cast<unsigned char>(c)));
+    return values;
 }
 
 bool isBlankText(std::string_view text) {
@@ -140,14 +153,37 @@ WebPageStatus readWebPage(const uint8_t* page, size_t size, size_t blockSize,
 
 namespace {
 
+constexpr Base64Values base64Values = makeBase64Values();
+
 bool appendBase64(std::string_view text, std::vector<uint8_t>& bytes) {
-    bytes.reserve(text.size() / 4 * 3);
+    // Room for every character a value: the bytes are cut to their count
+    // at the end, so the loop writes without a check a byte.
+    bytes.resize(text.size() / 4 * 3 + 3);
+    uint8_t* out = bytes.data();
+    const auto* c = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = c + text.size();
     uint32_t group = 0;
     int inGroup = 0;    // characters of the group so far, padding included
     int paddings = 0;   // '=' seen: only at the end of the last group
     bool ended = false; // a group with padding closed the text
-    for (unsigned char c : text) {
-        const int value = base64Value(c);
+    while (c < end) {
+        // Whole groups of four values, the text's bulk, in one step each.
+        if (inGroup == 0 && !ended) {
+            while (end - c >= 4) {
+                const int a = base64Values.of[c[0]], b = base64Values.of[c[1]],
+                          d = base64Values.of[c[2]], e = base64Values.of[c[3]];
+                if ((a | b | d | e) < 0)
+                    break;
+                const uint32_t whole = static_cast<uint32_t>(a << 18 | b << 12 | d << 6 | e);
+                *out++ = static_cast<uint8_t>(whole >> 16);
+                *out++ = static_cast<uint8_t>(whole >> 8);
+                *out++ = static_cast<uint8_t>(whole);
+                c += 4;
+            }
+            if (c == end)
+                break;
+        }
+        const int value = base64Values.of[*c++];
         if (value == blank)
             continue;
         if (value == notBase64 || ended)
@@ -166,11 +202,12 @@ bool appendBase64(std::string_view text, std::vector<uint8_t>& bytes) {
             continue;
         const int count = 3 - paddings;
         for (int i = 0; i < count; ++i)
-            bytes.push_back(static_cast<uint8_t>(group >> (16 - 8 * i)));
+            *out++ = static_cast<uint8_t>(group >> (16 - 8 * i));
         ended = paddings > 0;
         group = 0;
         inGroup = 0;
     }
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
     return inGroup == 0;
 }
 

@@ -116,6 +116,27 @@ mergeInto(LibraryManager.library, {
             pane.appendChild(bar);
             return bar;
         },
+        // Canvases to paint before the page is next drawn. A picture is
+        // painted once the work in hand is done, as a desktop window paints
+        // after it is made: start-up builds every block first, and a canvas
+        // given its picture and then sized is painted once.
+        unpainted: [],
+        paintLater: function (e) {
+            if (e.zorbeUnpainted)
+                return;
+            e.zorbeUnpainted = true;
+            webDom.unpainted.push(e);
+            if (webDom.unpainted.length == 1)
+                requestAnimationFrame(webDom.paintAll);
+        },
+        paintAll: function () {
+            var canvases = webDom.unpainted;
+            webDom.unpainted = [];
+            canvases.forEach(function (e) {
+                e.zorbeUnpainted = false;
+                webDom.paint(e);
+            });
+        },
         // The picture a canvas shows, drawn again whenever the canvas is
         // sized (which clears it).
         paint: function (e) {
@@ -199,7 +220,7 @@ mergeInto(LibraryManager.library, {
         if (e.tagName == 'CANVAS' && (e.width != width || e.height != height)) {
             e.width = Math.max(width, 0);
             e.height = Math.max(height, 0);
-            webDom.paint(e);
+            webDom.paintLater(e);
         }
     },
 
@@ -277,7 +298,7 @@ mergeInto(LibraryManager.library, {
             picture.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
             e.zorbePicture = picture;
         }
-        webDom.paint(e);
+        webDom.paintLater(e);
     },
 
     webSetElementColours__deps: ['$webDom'],

@@ -15,9 +15,10 @@
 namespace {
 
 // The text of the page's element with that id, in a new block of malloc's,
-// one byte a character (a character outside ASCII, which base64 never
-// holds, becomes a zero byte, which it does not hold either); null when the
-// page has no such element.
+// one byte a character, as the browser's own encoder writes ASCII; the text
+// stops at a character outside ASCII, which base64 never holds, and a zero
+// byte, which it does not hold either, stands for it. Null when the page
+// has no such element.
 EM_JS(char*, pageElementText, (const char* id, int* size), {
     HEAP32[size >> 2] = 0;
     var element = document.getElementById(UTF8ToString(id));
@@ -25,11 +26,11 @@ EM_JS(char*, pageElementText, (const char* id, int* size), {
         return 0;
     var text = element.textContent;
     var block = _malloc(text.length + 1);
-    for (var i = 0; i < text.length; ++i) {
-        var c = text.charCodeAt(i);
-        HEAPU8[block + i] = c < 128 ? c : 0;
-    }
-    HEAP32[size >> 2] = text.length;
+    var done = new TextEncoder().encodeInto(text, HEAPU8.subarray(block, block + text.length));
+    var length = done.written;
+    if (done.read < text.length)
+        HEAPU8[block + length++] = 0;
+    HEAP32[size >> 2] = length;
     return block;
 });
 

@@ -96,6 +96,15 @@ def wait_for_player(driver):
         lambda d: d.find_elements(By.CSS_SELECTOR, ".zw-main .zw-pane, .zd-box"))
 
 
+def next_frame(driver):
+    """Returns once the page has drawn its next frame: what the page does
+    before drawing (painting its pictures) is done."""
+    driver.set_script_timeout(WAIT_SECONDS)
+    driver.execute_async_script(
+        "var done = arguments[arguments.length - 1];"
+        "requestAnimationFrame(function () { requestAnimationFrame(function () { done(); }); });")
+
+
 def network_requests(driver):
     """The addresses of every request a file:// page made since the browser
     was opened with log_network (or since the last call); the browser's own

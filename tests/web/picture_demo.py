@@ -60,6 +60,8 @@ class PictureDemo(unittest.TestCase):
                                      capture_output=True, text=True).stdout.split("\n")
             pictures = [tuple(map(int, line.split())) for line in listing if line]
             self.assertGreaterEqual(len(pictures), 9)
+            # Pictures are painted before the page is next drawn.
+            browser.next_frame(self.driver)
             for control_id, width, height in pictures:
                 with self.subTest(control=control_id):
                     with open(os.path.join(folder, f"{control_id}.bgrx"), "rb") as f:
