@@ -9,7 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,14 +35,21 @@ EM_JS(char*, pageElementText, (const char* id, int* size), {
     return block;
 });
 
-std::string elementText(const char* id) {
+// An element's text, read where pageElementText wrote it: the archive's
+// text is megabytes, decoded without a copy.
+struct ElementText {
+    std::unique_ptr<char, decltype(&std::free)> block{nullptr, &std::free};
+    size_t size = 0;
+    std::string_view text() const { return {block.get(), size}; }
+};
+
+ElementText elementText(const char* id) {
     int size = 0;
-    char* text = pageElementText(id, &size);
-    std::string copy;
-    if (text)
-        copy.assign(text, static_cast<size_t>(size));
-    std::free(text);
-    return copy;
+    ElementText read;
+    read.block.reset(pageElementText(id, &size));
+    if (read.block)
+        read.size = static_cast<size_t>(size);
+    return read;
 }
 
 // The block the content loader opens, for the whole run: the page's own,
@@ -53,10 +61,10 @@ void loadPageQuiz() {
     // A damaged archive leaves the table empty: the sample quiz, as for a
     // desktop player whose archive is damaged.
     std::vector<ArchiveEntry> entries;
-    decodePageArchive(elementText("zorbe-archive"), entries);
+    decodePageArchive(elementText("zorbe-archive").text(), entries);
     installArchive(entries);
     std::vector<uint8_t> block;
-    switch (decodePageBlock(elementText("zorbe-link-block"), linkBlockSize, block)) {
+    switch (decodePageBlock(elementText("zorbe-link-block").text(), linkBlockSize, block)) {
     case ArchiveStatus::Absent: return; // the program's own block
     case ArchiveStatus::Found: std::copy(block.begin(), block.end(), pageLinkBlock); break;
     case ArchiveStatus::Damaged: break; // all zeros, which never decode
