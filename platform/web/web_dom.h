@@ -68,5 +68,4 @@ void webViewportSize(int* width, int* height);
 void webMarkRunning();
 // Calls webRunPosted once the page's current event has been handled.
 void webScheduleDispatch();
-void webLog(const char* utf8);
 }

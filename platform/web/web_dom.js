@@ -462,8 +462,4 @@ mergeInto(LibraryManager.library, {
             webDom.enter(function () { _webRunPosted(); });
         }, 0);
     },
-
-    webLog: function (text) {
-        console.log(UTF8ToString(text));
-    },
 });

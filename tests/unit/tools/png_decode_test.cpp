@@ -6,22 +6,39 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace pngtest;
 
 namespace {
 
+// Each test writes in a folder of its own: two runs of the tests on one
+// machine (two builds, two clones) never take each other's files.
+class PngDecodeTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zorbe-png-tool-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string path(const std::string& name) const { return folder + "/" + name; }
+
+    std::string folder;
+};
+
 // The tool writes what the decoder makes: the netpbm payload carries the
 // same pixels as the reference, PAM with alpha, PPM without.
-TEST(PngDecodeTool, WritesTheBitmapAsNetpbm) {
+TEST_F(PngDecodeTool, WritesTheBitmapAsNetpbm) {
     const struct {
         const char* name;
         const char* magic;
     } cases[] = {{"basn6a16", "P7\n"}, {"basi3p02", "P6\n"}, {"basn0g04", "P6\n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string out = testing::TempDir() + "png_tool_" + c.name + ".pnm";
+        const std::string out = path(std::string(c.name) + ".pnm");
         const std::string command =
             std::string(ZORBE_TOOL_PATH) + " png-decode " + suitePath(c.name) + " " + out;
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -47,9 +64,9 @@ TEST(PngDecodeTool, WritesTheBitmapAsNetpbm) {
     }
 }
 
-TEST(PngDecodeTool, ReportsTheErrorCodeOfABrokenFile) {
-    const std::string out = testing::TempDir() + "png_tool_broken.pnm";
-    const std::string log = testing::TempDir() + "png_tool_broken.txt";
+TEST_F(PngDecodeTool, ReportsTheErrorCodeOfABrokenFile) {
+    const std::string out = path("broken.pnm");
+    const std::string log = path("broken.txt");
     const std::string command = std::string(ZORBE_TOOL_PATH) + " png-decode " +
                                 suitePath("xs1n0g01") + " " + out + " 2>" + log;
     const int status = std::system(command.c_str());
