@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,12 @@ TEST(FilePieces, AFileHoldsItsPiecesLaidEndToEnd) {
           {bytesOf(tail), tail.size()}},
          head + std::string(3, '\0') + clip + std::string(131073, '\0') + tail},
     };
-    const fs::path folder = fs::temp_directory_path() / "zorbe-file-pieces";
-    fs::remove_all(folder);
-    fs::create_directory(folder);
+    // A folder of this run's own: two test runs on one machine never take
+    // each other's files.
+    std::random_device random;
+    const fs::path folder =
+        fs::temp_directory_path() / ("zorbe-file-pieces-" + std::to_string(random()));
+    ASSERT_TRUE(fs::create_directory(folder));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> joined = joinPieces(c.pieces);
