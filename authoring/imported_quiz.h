@@ -36,3 +36,7 @@ struct ImportedQuiz {
 // kind is reported as skipped with its line. text is the whole source in
 // UTF-8. False, with the reason in quiz.errors, when nothing can be read.
 bool importGift(const std::string& text, ImportedQuiz& quiz);
+
+// text as GIFT writes it where it is read back as text: a backslash before
+// each character the format reads as syntax, "\n" for a line break.
+std::string giftEscaped(const std::string& text);
