@@ -27,6 +27,7 @@ constexpr Command commands[] = {
     {"results", commandResults, "grade saved progress files as a player would"},
     {"load", commandLoad, "load stored content packages and print the result, as JSON"},
     {"judge", commandJudge, "grade a typed answer against an expected one"},
+    {"export", commandExport, "write a quiz's questions as GIFT, for a course platform"},
     {"png-decode", commandPngDecode, "decode a PNG file with the player's own decoder"},
     {"lzw-decode", commandLzwDecode, "decode one content package stream"},
     {"lzw-encode", commandLzwEncode, "encode bytes into a content package stream"},

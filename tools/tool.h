@@ -21,6 +21,7 @@ int commandCheck(int argc, char** argv);
 int commandPreview(int argc, char** argv);
 int commandResults(int argc, char** argv);
 int commandJudge(int argc, char** argv);
+int commandExport(int argc, char** argv);
 int commandPngDecode(int argc, char** argv);
 
 // Whole-file helpers; false, with a message on stderr, on failure. Only a
