@@ -50,12 +50,16 @@ const char* gradeSimilar(size_t expectedLength, size_t typedLength, int distance
 
 } // namespace
 
+void typedAsCompared(const char* typed, char* field) {
+    copyText(typed, field, textCapacity);
+    trimSpaces(field);
+    upperCaseAnsi(field);
+}
+
 const char* gradeAnswer(const char* expected, const char* typed) {
     char typedField[textCapacity];
     char expectedField[textCapacity];
-    copyText(typed, typedField, textCapacity);
-    trimSpaces(typedField);
-    upperCaseAnsi(typedField);
+    typedAsCompared(typed, typedField);
     // The expected answer is not trimmed: a stored blank is part of it.
     copyText(expected, expectedField, textCapacity);
     upperCaseAnsi(expectedField);

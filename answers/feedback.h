@@ -26,6 +26,11 @@ inline constexpr char yaDeLIdee[] = "y a de l'id\xE9"
 // edit away from a three-letter word is another word, not a near miss.
 constexpr size_t exactAnswerMaxLength = 3;
 
+// The typed text as grading compares it, written into field (textCapacity
+// bytes): cut to a field's length, trimmed and upper-cased. Texts that give
+// the same field get the same feedback.
+void typedAsCompared(const char* typed, char* field);
+
 // Grades a typed text against an expected answer, both as stored (typed as
 // read from the field, expected as in the quiz). The typed text is trimmed
 // and upper-cased, the expected one upper-cased only; texts longer than 259

@@ -2,6 +2,7 @@
 // The player's own shell runs on the in-memory backend with each file as its
 // progress file, so the answers are read, judged and counted by the very
 // code a pupil's player runs.
+#include "tools/results.h"
 #include "tools/tool.h"
 
 #include "answers/text_match.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr const char* resultsUsage =
-    "usage: zorbe-tool results PLAYER PROGRESS.txt... [--csv | --excel] [--answers]\n"
+    "usage: zorbe-tool results PLAYER PROGRESS.txt... [--csv | --excel] [--answers | --summary]\n"
     "\n"
     "Grades progress files saved by pupils as PLAYER would when started with\n"
     "each: its quiz, its reading of the file, its judge. For each file: the\n"
@@ -40,21 +41,15 @@ constexpr const char* resultsUsage =
     "             (RFC 4180, UTF-8, a header line first)\n"
     "  --excel    the same for a spreadsheet set to French: separated by ';',\n"
     "             UTF-8 with a byte-order mark, and no cell read as a formula\n"
-    "  --answers  with --csv or --excel: the typed answer after each feedback\n";
+    "  --answers  with --csv or --excel: the typed answer after each feedback\n"
+    "  --summary  the class's answers instead, field by field from the least to\n"
+    "             the most solved: how many pupils got \"BRAVO\", how many left\n"
+    "             it empty, and the three other answers given most, trimmed and\n"
+    "             upper-cased as the judge compares them, with their feedback\n";
 
 // The program name the player runs under while grading: its progress file
 // is this name's.
 constexpr const char* gradingProgram = "Quiz";
-
-// One answer field as the player showed it.
-struct FieldResult {
-    int question = 0;
-    int answer = 0;      // 1 or 2
-    std::string heading; // the CSV column's name, "1.2 Pays"
-    bool absent = false; // the hidden second answer of a question without one
-    std::string typed;
-    std::string feedback;
-};
 
 // One progress file as the player showed it.
 struct FileResult {
@@ -86,11 +81,8 @@ size_t utf8Length(const std::string& text, size_t i) {
     return length;
 }
 
-// A text from a pupil's file (or a file's name) as it may reach a
-// terminal: what a terminal would obey rather than show (escape sequences,
-// line feeds that forge lines of their own, the C1 controls the unassigned
-// Windows-1252 bytes become, stray bytes) is written as \xHH, \n, \r or
-// \t, and a backslash doubled, so that what shows is what was typed.
+} // namespace
+
 std::string terminalText(const std::string& utf8) {
     std::string shown;
     for (size_t i = 0; i < utf8.size();) {
@@ -123,6 +115,8 @@ std::string terminalText(const std::string& utf8) {
     }
     return shown;
 }
+
+namespace {
 
 // The lines the player's reader takes from the file, read as it reads them.
 int countProgressLines(const std::vector<unsigned char>& bytes) {
@@ -309,17 +303,6 @@ void printText(const FileResult& result) {
     }
 }
 
-// How a CSV is written: for a program (RFC 4180, commas) or for a
-// spreadsheet set to French, which reads ';' as the separator, takes UTF-8
-// only after a byte-order mark, and runs a cell starting like a formula.
-struct CsvStyle {
-    char separator = ',';
-    bool spreadsheet = false;
-    bool answers = false; // the typed text after each feedback
-};
-
-constexpr const char* utf8ByteOrderMark = "\xEF\xBB\xBF";
-
 // A CSV field: quoted when it holds the separator, a quote or a line
 // break, its quotes doubled. For a spreadsheet, a text a pupil typed as
 // "=..." is shown as typed rather than run: a leading apostrophe keeps it
@@ -340,6 +323,8 @@ std::string csvField(const std::string& text, const CsvStyle& style) {
     return quoted + "\"";
 }
 
+} // namespace
+
 void printCsvLine(const std::vector<std::string>& fields, const CsvStyle& style) {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -349,6 +334,8 @@ void printCsvLine(const std::vector<std::string>& fields, const CsvStyle& style)
     }
     std::printf("%s\r\n", line.c_str());
 }
+
+namespace {
 
 void printCsvHeader(const FileResult& first, const CsvStyle& style) {
     std::vector<std::string> header = {"file", "score", "questions", "code"};
@@ -385,6 +372,7 @@ int commandResults(int argc, char** argv) {
         return 0;
     }
     bool csv = false;
+    bool summarise = false;
     CsvStyle style;
     std::vector<std::string> paths;
     for (int i = 0; i < argc; ++i) {
@@ -396,6 +384,8 @@ int commandResults(int argc, char** argv) {
             style.spreadsheet = true;
         } else if (std::strcmp(argv[i], "--answers") == 0) {
             style.answers = true;
+        } else if (std::strcmp(argv[i], "--summary") == 0) {
+            summarise = true;
         } else if (argv[i][0] == '-') {
             std::fprintf(stderr, "zorbe-tool results: unexpected argument '%s'\n\n%s", argv[i],
                          resultsUsage);
@@ -411,6 +401,13 @@ int commandResults(int argc, char** argv) {
                      resultsUsage);
         return 2;
     }
+    if (style.answers && summarise) {
+        std::fprintf(stderr,
+                     "zorbe-tool results: --answers goes without --summary (the summary shows "
+                     "the answers given most)\n\n%s",
+                     resultsUsage);
+        return 2;
+    }
     if (paths.size() < 2) {
         std::fprintf(stderr, "zorbe-tool results: a player and progress files are required\n\n%s",
                      resultsUsage);
@@ -421,10 +418,15 @@ int commandResults(int argc, char** argv) {
         return 1;
     int status = 0;
     bool headerWritten = false;
+    ResultsSummary summary;
     for (size_t i = 1; i < paths.size(); ++i) {
         FileResult result;
         if (!gradeFile(contents, paths[i], result)) {
             status = 1;
+            continue;
+        }
+        if (summarise) {
+            addToSummary(summary, result.fields, result.answersPerQuestion);
             continue;
         }
         if (!csv) {
@@ -437,5 +439,9 @@ int commandResults(int argc, char** argv) {
         }
         printCsv(result, style);
     }
+    if (summarise && csv)
+        printSummaryCsv(summary, style);
+    else if (summarise)
+        printSummaryText(summary);
     return status;
 }

@@ -248,4 +248,72 @@ TEST_F(ToolTest, ResultsKeepTheTerminalSafe) {
         << large.err;
 }
 
+// The class's summary: five pupils' files, written as players save them
+// (Windows-1252 lines, one an answer). Each field tells how many got it
+// right and left it empty, and its three other answers given most, counted
+// as the judge compares them ("lisbone " and "LISBONE" are one answer);
+// the fields come from the least to the most solved, ties in quiz order.
+TEST_F(ToolTest, ResultsSummariseTheClass) {
+    ASSERT_EQ(pack("[[question]]\ntext = \"Quel long mot ?\"\n"
+                   "answer1 = \"Anticonstitutionnellement\"\n"
+                   "[[question]]\ntext = \"Capitale du Portugal ?\"\nanswer1 = \"Lisbonne\"\n"
+                   "[[question]]\ntext = \"Capitale de la Suisse ?\"\n"
+                   "answer1 = [\"Berne\", \"Bern\"]\n"
+                   "[[question]]\ntext = \"Capitale de l'Espagne ?\"\nanswer1 = \"Madrid\"\n")
+                  .exitCode,
+              0);
+    const char* pupils[5][4] = {
+        {"Anticonstitutionnellement", "Lisbone", "Zurich", "Barcelone"},
+        {"anticonstitutionnellement", "lisbone ", "", "s\xE9ville"},
+        {"ANTICONSTITUTIONNELLEMENT", "Madrid", "berne", "S\xC9VILLE "},
+        {"anticonstitusionelement", " LISBONE", "zurich", "Valence"},
+        {"Anticonstitutionnellement", "  ", "Geneve",
+         "Tol\xE8"
+         "de"},
+    };
+    std::string files;
+    for (int p = 0; p < 5; ++p) {
+        std::string lines;
+        for (const char* answer : pupils[p])
+            lines += std::string(answer) + "\r\n";
+        const std::string name = "pupil" + std::to_string(p + 1) + ".txt";
+        writeBytes(directory / name, lines);
+        files += " " + name;
+    }
+
+    ToolRun text = run("results out" + files + " --summary");
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "5 files, from the least to the most solved:\n"
+                        "question 2: 0 of 5 BRAVO, 1 empty\n"
+                        "  3 \"LISBONE\": Quasiment\n"
+                        "  1 \"MADRID\": FAUX\n"
+                        "question 4: 0 of 5 BRAVO, 0 empty\n"
+                        "  2 \"S\xC3\x89VILLE\": FAUX\n"
+                        "  1 \"BARCELONE\": FAUX\n"
+                        "  1 \"VALENCE\": FAUX\n"
+                        "question 3: 1 of 5 BRAVO, 1 empty\n"
+                        "  2 \"ZURICH\": FAUX\n"
+                        "  1 \"GENEVE\": FAUX\n"
+                        "question 1: 4 of 5 BRAVO, 0 empty\n"
+                        "  1 \"ANTICONSTITUSIONELEMENT\": y a de l'id\xC3\xA9"
+                        "e\n");
+
+    const std::string header = "question,answer,heading,pupils,bravo,empty,other 1,feedback 1,"
+                               "count 1,other 2,feedback 2,count 2,other 3,feedback 3,count 3\r\n";
+    ToolRun csv = run("results out" + files + " --summary --csv");
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(csv.out, header +
+                           "2,1,2 Capitale du Portugal ?,5,0,1,LISBONE,Quasiment,3,MADRID,FAUX,1,,,"
+                           "\r\n"
+                           "4,1,4 Capitale de l'Espagne ?,5,0,0,S\xC3\x89VILLE,FAUX,2,BARCELONE,"
+                           "FAUX,1,VALENCE,FAUX,1\r\n"
+                           "3,1,3 Capitale de la Suisse ?,5,1,1,ZURICH,FAUX,2,GENEVE,FAUX,1,,,\r\n"
+                           "1,1,1 Quel long mot ?,5,4,0,ANTICONSTITUSIONELEMENT,y a de l'id\xC3\xA9"
+                           "e,1,,,,,,\r\n");
+    ToolRun excel = run("results out" + files + " --summary --excel");
+    ASSERT_EQ(excel.exitCode, 0) << excel.err;
+    EXPECT_EQ(excel.out.rfind("\xEF\xBB\xBFquestion;answer;heading;", 0), 0u) << excel.out;
+    EXPECT_EQ(run("results out" + files + " --summary --answers").exitCode, 2);
+}
+
 } // namespace
