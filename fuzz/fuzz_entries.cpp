@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_entries.h"
 
+#include "authoring/imported_quiz.h"
 #include "authoring/lzw_encoder.h"
 #include "authoring/package_writer.h"
 #include "authoring/pe_resources.h"
@@ -764,6 +765,30 @@ void fuzzCodepage(const uint8_t* data, size_t size) {
     if (codepage::fromUtf8(text, ansi))
         require(ansi.size() <= size && codepage::toUtf8(ansi) == text,
                 "UTF-8 taken is exactly the Windows-1252 text it gives");
+}
+
+void fuzzImportGift(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    ImportedQuiz quiz;
+    const bool read = importGift(text, quiz);
+    require(read == quiz.errors.empty(), "a file is refused exactly when it has errors");
+    require(!read || !quiz.questions.empty(), "a file read holds a question");
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const auto onALine = [&](int line) { return line >= 0 && line <= lines; };
+    for (const ImportedQuestion& question : quiz.questions) {
+        require(question.line >= 1 && question.line <= lines, "a question starts on a line");
+        require(!question.answers1.empty(), "a question has an accepted text");
+        for (const std::string& answer : question.answers1)
+            require(!answer.empty() && answer.find('\n') == std::string::npos,
+                    "an accepted text is one line, not empty");
+        require(question.text.find('\n') == std::string::npos, "a question's text is one line");
+        require(question.answers2.empty(), "GIFT gives no second answer");
+    }
+    for (const auto* findings : {&quiz.warnings, &quiz.errors}) {
+        for (const ImportFinding& finding : *findings)
+            require(onALine(finding.line) && !finding.text.empty(),
+                    "a finding names a line of the file, or none");
+    }
 }
 
 void fuzzPicturePrep(const uint8_t* data, size_t size) {

@@ -82,3 +82,9 @@ void fuzzCodepage(const uint8_t* data, size_t size);
 // fuzzPicturePixelLimit pixels, and less than the packer's own limit, are
 // only checked for their size.
 void fuzzPicturePrep(const uint8_t* data, size_t size);
+
+// The input as a GIFT question bank, read by importGift: every question
+// read has a text without line breaks and at least one accepted text, none
+// empty; every question and finding names a line of the input (or none),
+// and the reader's result says whether it found errors.
+void fuzzImportGift(const uint8_t* data, size_t size);

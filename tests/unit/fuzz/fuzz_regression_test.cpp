@@ -33,6 +33,7 @@ TEST(FuzzRegressions, EveryKeptInputRunsClean) {
         {"resample", fuzzResample},
         {"codepage", fuzzCodepage},
         {"picture_prep", fuzzPicturePrep},
+        {"import_gift", fuzzImportGift},
     };
     const fs::path kept = fs::path(ZORBE_SOURCE_DIR) / "tests" / "unit" / "fuzz" / "regressions";
     int replayed = 0;
