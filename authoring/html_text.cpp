@@ -136,7 +136,10 @@ std::string htmlToText(const std::string& html) {
         text += c;
         ++i;
     }
-    // Blanks as the page shows them: one space between words.
+    return collapseBlanks(text);
+}
+
+std::string collapseBlanks(const std::string& text) {
     std::string collapsed;
     for (char c : text) {
         if (!isBlank(c))

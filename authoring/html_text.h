@@ -12,3 +12,7 @@
 // either end. What is no tag or reference (a lone '<', an unknown name) is
 // kept as written.
 std::string htmlToText(const std::string& html);
+
+// text with every run of blanks (spaces, tabs, line breaks) made one space,
+// and none at either end: a text as a page shows it.
+std::string collapseBlanks(const std::string& text);

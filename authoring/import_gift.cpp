@@ -77,18 +77,7 @@ std::string textOf(const std::string& text, size_t from, size_t to, bool html) {
         }
         plain += c;
     }
-    if (html)
-        return htmlToText(plain);
-    std::string collapsed;
-    for (char c : plain) {
-        if (!isBlank(c))
-            collapsed += c;
-        else if (!collapsed.empty() && collapsed.back() != ' ')
-            collapsed += ' ';
-    }
-    if (!collapsed.empty() && collapsed.back() == ' ')
-        collapsed.pop_back();
-    return collapsed;
+    return html ? htmlToText(plain) : collapseBlanks(plain);
 }
 
 struct Reader {

@@ -427,6 +427,10 @@ int commandResults(int argc, char** argv) {
         }
         if (summarise) {
             addToSummary(summary, result.fields, result.answersPerQuestion);
+            const std::string note = lineNote(result);
+            if (!note.empty())
+                std::fprintf(stderr, "zorbe-tool results: %s: %s\n",
+                             terminalText(result.path).c_str(), note.c_str());
             continue;
         }
         if (!csv) {

@@ -283,6 +283,7 @@ TEST_F(ToolTest, ResultsSummariseTheClass) {
 
     ToolRun text = run("results out" + files + " --summary");
     ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.err, "");
     EXPECT_EQ(text.out, "5 files, from the least to the most solved:\n"
                         "question 2: 0 of 5 BRAVO, 1 empty\n"
                         "  3 \"LISBONE\": Quasiment\n"
