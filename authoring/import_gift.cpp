@@ -197,8 +197,9 @@ void readQuestion(ImportedQuiz& quiz, const Block& block) {
     }
     if (at < end && text[at] == '[') {
         const size_t close = text.find(']', at);
-        const std::string format =
-            close == std::string::npos ? "" : text.substr(at + 1, close - at - 1);
+        std::string format = close == std::string::npos ? "" : text.substr(at + 1, close - at - 1);
+        for (char& c : format)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         if (format == "html" || format == "plain" || format == "markdown" || format == "moodle") {
             reader.html = format == "html";
             at = skipBlanks(text, close + 1, end);

@@ -120,6 +120,19 @@ std::vector<std::string> leftBehind(const QuizSource& source, const QuizReport& 
                                 ? ""
                                 : " (their file names stand for texts the questions lack)"));
     }
+    // GIFT has no escape for "->", and a platform reads an answer block
+    // holding one as a matching question.
+    const size_t arrows = count([&](size_t i) {
+        const SourceQuestion& question = source.questions[i];
+        bool holds = question.answer1.find("->") != std::string::npos;
+        for (const std::string& text : question.alternatives1)
+            holds = holds || text.find("->") != std::string::npos;
+        return holds;
+    });
+    if (arrows > 0)
+        said.push_back("the accepted texts of " + questionsText(arrows) +
+                       " hold \"->\", which GIFT reads as a matching question: a platform "
+                       "skips them, or mistakes them");
     const size_t comments = count([&](size_t i) { return !source.questions[i].comment.empty(); });
     if (comments > 0)
         said.push_back("the comments of " + questionsText(comments) + " are left out");

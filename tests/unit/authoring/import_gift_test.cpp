@@ -110,7 +110,7 @@ TEST(ImportGift, ReadsShortAnswerQuestions) {
         {"html: tags removed, references decoded; plain and markdown as written",
          "[html]<p>Capitale de <b>l'Esp</b>agne&nbsp;?</p><p>&laquo;&#233;t&#xE9;&raquo; "
          "&amp;&lt;&gt; &unknown; a < b</p>{=<i>Madrid</i> =Ma&shy;drid =l&\\#39;ours}\n\n"
-         "::n::[plain]<b>gras</b> ? {=<i>x</i>}\n\n[markdown]**Capitale** ? {=Oslo}\n",
+         "::n::[plain]<b>gras</b> ? {=<i>x</i>}\n\n[Markdown]**Capitale** ? {=Oslo}\n",
          {{1,
            "Capitale de l'Espagne ? \xC2\xAB\xC3\xA9t\xC3\xA9\xC2\xBB &<> &unknown; a < b",
            {"Madrid", "Ma&shy;drid", "l'ours"}},

@@ -62,16 +62,19 @@ TEST_F(ToolTest, ExportSaysWhatGiftLeavesBehind) {
                            "answer2 = \"Italie\"\ncomment = \"Depuis 1871\"\n"
                            "[[question]]\ntext = \"Capitale ?\"\npicture = \"lisbonne.png\"\n"
                            "answer1 = \"Lisbonne\"\nanswer2 = \"Portugal\"\n"
-                           "[[question]]\npicture = \"berne.png\"\nanswer1 = \"Berne\"\n"
-                           "answer2 = \"-\"\n"));
+                           "[[question]]\npicture = \"berne.png\"\nanswer1 = [\"Berne\", "
+                           "\"Bern -> Berne\"]\nanswer2 = \"-\"\n"));
     ToolRun result = run("export quiz.toml --gift");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "rome.png {=Rome}\n\nCapitale ? {=Lisbonne}\n\nberne.png {=Berne}\n\n");
+    EXPECT_EQ(result.out, "rome.png {=Rome}\n\nCapitale ? {=Lisbonne}\n\nberne.png {=Berne "
+                          "=Bern -> Berne}\n\n");
     EXPECT_EQ(result.err,
               "warning: the second answers of 2 questions are left out: a GIFT question has one "
               "answer\n"
               "warning: the pictures of 3 questions are left out (their file names stand for "
               "texts the questions lack)\n"
+              "warning: the accepted texts of 1 question hold \"->\", which GIFT reads as a "
+              "matching question: a platform skips them, or mistakes them\n"
               "warning: the comments of 1 question are left out\n"
               "warning: the 2 reward codes are left out\n"
               "warning: the quiz's title, author, mode, reveal are left out\n");
