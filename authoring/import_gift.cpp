@@ -259,6 +259,10 @@ bool isCategoryLine(const std::string& line) {
 
 } // namespace
 
+namespace {
+
+// A backslash before each character the format reads as syntax; a line
+// break, which would end the question, as the escape that stands for one.
 std::string giftEscaped(const std::string& text) {
     std::string escaped;
     for (char c : text) {
@@ -271,6 +275,29 @@ std::string giftEscaped(const std::string& text) {
         escaped += c;
     }
     return escaped;
+}
+
+} // namespace
+
+std::string giftQuestion(const std::string& text, const std::vector<std::string>& accepted) {
+    std::string gift = giftEscaped(text);
+    // A text that starts like a comment, a category or a format marker is
+    // put behind a marker of its own, which the reader takes off.
+    if (gift.compare(0, 2, "//") == 0 || gift.compare(0, 1, "[") == 0 ||
+        gift.compare(0, 1, "$") == 0)
+        gift.insert(0, "[plain]");
+    if (!gift.empty())
+        gift += ' ';
+    gift += '{';
+    for (size_t i = 0; i < accepted.size(); ++i) {
+        gift += i == 0 ? "=" : " =";
+        // '%' has no escape: an answer starting with one would be read as
+        // a weight, unless the weight is written first.
+        if (accepted[i].compare(0, 1, "%") == 0)
+            gift += "%100%";
+        gift += giftEscaped(accepted[i]);
+    }
+    return gift + "}\n\n";
 }
 
 bool importGift(const std::string& text, ImportedQuiz& quiz) {

@@ -37,6 +37,9 @@ struct ImportedQuiz {
 // UTF-8. False, with the reason in quiz.errors, when nothing can be read.
 bool importGift(const std::string& text, ImportedQuiz& quiz);
 
-// text as GIFT writes it where it is read back as text: a backslash before
-// each character the format reads as syntax, "\n" for a line break.
-std::string giftEscaped(const std::string& text);
+// One short-answer question as GIFT writes it, blank line included, which
+// importGift reads back as this text and these accepted texts (UTF-8): a
+// text without line breaks, runs of blanks or blanks at its ends, accepted
+// texts likewise, not empty and without "->" (GIFT has no escape for it,
+// and reads it as a matching question's).
+std::string giftQuestion(const std::string& text, const std::vector<std::string>& accepted);

@@ -783,6 +783,19 @@ void fuzzImportGift(const uint8_t* data, size_t size) {
                     "an accepted text is one line, not empty");
         require(question.text.find('\n') == std::string::npos, "a question's text is one line");
         require(question.answers2.empty(), "GIFT gives no second answer");
+        // Written again as zorbe-tool export writes it, the question reads
+        // back as it was: GIFT has no escape for "->" only.
+        bool arrow = false;
+        for (const std::string& answer : question.answers1)
+            arrow = arrow || answer.find("->") != std::string::npos;
+        if (arrow)
+            continue;
+        ImportedQuiz again;
+        require(importGift(giftQuestion(question.text, question.answers1), again) &&
+                    again.questions.size() == 1 && again.warnings.empty() &&
+                    again.questions[0].text == question.text &&
+                    again.questions[0].answers1 == question.answers1,
+                "a question written again reads back as it was");
     }
     for (const auto* findings : {&quiz.warnings, &quiz.errors}) {
         for (const ImportFinding& finding : *findings)

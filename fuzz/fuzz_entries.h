@@ -86,5 +86,6 @@ void fuzzPicturePrep(const uint8_t* data, size_t size);
 // The input as a GIFT question bank, read by importGift: every question
 // read has a text without line breaks and at least one accepted text, none
 // empty; every question and finding names a line of the input (or none),
-// and the reader's result says whether it found errors.
+// and the reader's result says whether it found errors. Each question,
+// written again by giftQuestion, reads back as it was.
 void fuzzImportGift(const uint8_t* data, size_t size);

@@ -45,17 +45,6 @@ std::string mediaNameOf(const std::vector<QuizMediaFile>& media, size_t index) {
     return "";
 }
 
-// A question's text as GIFT reads it back: escaped, and behind a format
-// marker when it would otherwise start like a comment, a category or a
-// format marker of its own.
-std::string giftQuestionText(const std::string& text) {
-    const std::string escaped = giftEscaped(text);
-    if (escaped.compare(0, 2, "//") == 0 || escaped.compare(0, 1, "[") == 0 ||
-        escaped.compare(0, 1, "$") == 0)
-        return "[plain]" + escaped;
-    return escaped;
-}
-
 std::string giftOf(const QuizSource& source, const std::vector<QuizMediaFile>& media) {
     std::string gift;
     for (size_t i = 0; i < source.questions.size(); ++i) {
@@ -66,15 +55,10 @@ std::string giftOf(const QuizSource& source, const std::vector<QuizMediaFile>& m
         // No name is written: the platform names a question by its text,
         // and a name would come back through import as the text of a
         // question that has none.
-        if (!text.empty())
-            gift += giftQuestionText(text) + " ";
-        gift += "{";
-        std::vector<std::string> accepted = {question.answer1};
-        accepted.insert(accepted.end(), question.alternatives1.begin(),
-                        question.alternatives1.end());
-        for (size_t k = 0; k < accepted.size(); ++k)
-            gift += (k == 0 ? "=" : " =") + giftEscaped(codepage::toUtf8(accepted[k]));
-        gift += "}\n\n";
+        std::vector<std::string> accepted = {codepage::toUtf8(question.answer1)};
+        for (const std::string& alternative : question.alternatives1)
+            accepted.push_back(codepage::toUtf8(alternative));
+        gift += giftQuestion(text, accepted);
     }
     return gift;
 }

@@ -18,7 +18,7 @@ TEST_F(ToolTest, ExportedGiftReadsBackAsTheQuiz) {
         "[[question]]\ntext = \"Capitale de la Gr\xC3\xA8"
         "ce ?\"\nanswer1 = [\"Ath\xC3\xA8nes\", \"Athenes\"]\n"
         "[[question]]\ntext = '1 + 1 = {deux} ~ #1 : \\ ?'\n"
-        "answer1 = [\"2\", \"deux\", \"a=b#c\", \"{z}\", \"~x:y\", 'back\\']\n"
+        "answer1 = [\"2\", \"deux\", \"a=b#c\", \"{z}\", \"~x:y\", 'back\\', \"%50%\"]\n"
         "[[question]]\ntext = \"// pas un commentaire\"\nanswer1 = \"x\"\n"
         "[[question]]\ntext = \"[html] <b>pas</b> du html &amp;\"\nanswer1 = \"y\"\n"
         "[[question]]\ntext = \"$CATEGORY: pas une cat\xC3\xA9gorie\"\nanswer1 = \"z\"\n"
@@ -29,7 +29,7 @@ TEST_F(ToolTest, ExportedGiftReadsBackAsTheQuiz) {
         {"Capitale de la Gr\xC3\xA8"
          "ce ?",
          "Ath\xC3\xA8nes", "Athenes"},
-        {"1 + 1 = {deux} ~ #1 : \\ ?", "2", "deux", "a=b#c", "{z}", "~x:y", "back\\"},
+        {"1 + 1 = {deux} ~ #1 : \\ ?", "2", "deux", "a=b#c", "{z}", "~x:y", "back\\", "%50%"},
         {"// pas un commentaire", "x"},
         {"[html] <b>pas</b> du html &amp;", "y"},
         {"$CATEGORY: pas une cat\xC3\xA9gorie", "z"},
