@@ -17,6 +17,8 @@ namespace {
 // The characters a backslash takes out of the syntax.
 constexpr char escapedCharacters[] = "~=#{}:\\";
 
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+
 // Where the answer block stood in a sentence, in the question's text.
 constexpr char blankMark[] = "\xE2\x80\xA6"; // the ellipsis character
 
@@ -301,7 +303,7 @@ std::string giftQuestion(const std::string& text, const std::vector<std::string>
 }
 
 bool importGift(const std::string& text, ImportedQuiz& quiz) {
-    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    size_t at = 0;
     Block block;
     int line = 0;
     while (at <= text.size()) {
@@ -311,6 +313,10 @@ bool importGift(const std::string& text, ImportedQuiz& quiz) {
         std::string content = text.substr(at, lineEnd - at);
         if (!content.empty() && content.back() == '\r')
             content.pop_back();
+        // Banks joined file after file carry each file's byte-order mark at
+        // the start of a line, where it would hide a comment or a category.
+        if (content.compare(0, 3, byteOrderMark) == 0)
+            content.erase(0, 3);
         ++line;
         at = lineEnd + 1;
         if (isCommentLine(content) || isCategoryLine(content))

@@ -74,6 +74,11 @@ TEST(ImportGift, ReadsShortAnswerQuestions) {
          {{4, "Quelle est la capitale de l'Italie ?", {"Rome"}},
           {8, "Capitale du Portugal ?", {"Lisbonne"}}},
          {}},
+        {"byte-order marks, at the start and where two banks were joined",
+         "\xEF\xBB\xBFRome ? {=Rome}\n\n\xEF\xBB\xBF// b.gift\n\xEF\xBB\xBF$CATEGORY: b\n\n"
+         "\xEF\xBB\xBF::n::Berne ? {=Berne}\n",
+         {{1, "Rome ?", {"Rome"}}, {6, "Berne ?", {"Berne"}}},
+         {}},
         {"several accepted texts, spread over lines, CR LF line ends",
          "Capitale de la Suisse ? {\r\n  =Berne\r\n  =Bern\r\n\t= Berna \r\n}\r\n",
          {{1, "Capitale de la Suisse ?", {"Berne", "Bern", "Berna"}}},
