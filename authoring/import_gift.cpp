@@ -283,10 +283,11 @@ std::string giftEscaped(const std::string& text) {
 
 std::string giftQuestion(const std::string& text, const std::vector<std::string>& accepted) {
     std::string gift = giftEscaped(text);
-    // A text that starts like a comment, a category or a format marker is
-    // put behind a marker of its own, which the reader takes off.
+    // A text that starts like a comment, a category, a format marker or a
+    // byte-order mark is put behind a marker of its own, which the reader
+    // takes off.
     if (gift.compare(0, 2, "//") == 0 || gift.compare(0, 1, "[") == 0 ||
-        gift.compare(0, 1, "$") == 0)
+        gift.compare(0, 1, "$") == 0 || gift.compare(0, 3, byteOrderMark) == 0)
         gift.insert(0, "[plain]");
     if (!gift.empty())
         gift += ' ';
