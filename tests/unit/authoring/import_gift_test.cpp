@@ -114,10 +114,12 @@ TEST(ImportGift, ReadsShortAnswerQuestions) {
          {}},
         {"html: tags removed, references decoded; plain and markdown as written",
          "[html]<p>Capitale de <b>l'Esp</b>agne&nbsp;?</p><p>&laquo;&#233;t&#xE9;&raquo; "
-         "&amp;&lt;&gt; &unknown; a < b</p>{=<i>Madrid</i> =Ma&shy;drid =l&\\#39;ours}\n\n"
+         "&amp;&lt;&gt; &unknown; a < b &#x1F600;&#0;&#xD800;</p>{=<i>Madrid</i> =Ma&shy;drid "
+         "=l&\\#39;ours}\n\n"
          "::n::[plain]<b>gras</b> ? {=<i>x</i>}\n\n[Markdown]**Capitale** ? {=Oslo}\n",
          {{1,
-           "Capitale de l'Espagne ? \xC2\xAB\xC3\xA9t\xC3\xA9\xC2\xBB &<> &unknown; a < b",
+           "Capitale de l'Espagne ? \xC2\xAB\xC3\xA9t\xC3\xA9\xC2\xBB &<> &unknown; a < b "
+           "\xF0\x9F\x98\x80&#0;&#xD800;",
            {"Madrid", "Ma&shy;drid", "l'ours"}},
           {3, "<b>gras</b> ?", {"<i>x</i>"}},
           {5, "**Capitale** ?", {"Oslo"}}},
