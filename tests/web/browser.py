@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -189,3 +190,12 @@ def answer_message_box(driver, label):
                 lambda d: not d.find_elements(By.CSS_SELECTOR, ".zd-box"))
             return
     raise AssertionError(f'no button "{label}" in the message box')
+
+
+def wait_for_file(path):
+    """Waits until the browser has downloaded a file of some bytes to path."""
+    for _ in range(100):
+        if os.path.exists(path) and os.path.getsize(path) > 0:
+            return
+        time.sleep(0.1)
+    raise AssertionError(f"{path} was not downloaded")

@@ -16,7 +16,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -68,14 +67,6 @@ IN_VIEW = """
 RING = """
     var s = getComputedStyle(document.activeElement);
     return [s.outlineStyle, s.outlineWidth, s.outlineColor, s.boxShadow];"""
-
-
-def wait_for_file(path):
-    for _ in range(100):
-        if os.path.exists(path) and os.path.getsize(path) > 0:
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"{path} was not downloaded")
 
 
 class Keyboard(unittest.TestCase):
@@ -139,7 +130,7 @@ class Keyboard(unittest.TestCase):
         for key in (Keys.SPACE, Keys.ENTER):
             with self.subTest(key=repr(key)):
                 self.press(key)
-                wait_for_file(saved)
+                browser.wait_for_file(saved)
                 with open(saved, "rb") as f:
                     expected = "".join(a + "\r\n" for a in ANSWERS).encode("cp1252")
                     self.assertEqual(f.read(), expected)
