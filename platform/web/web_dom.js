@@ -363,6 +363,11 @@ mergeInto(LibraryManager.library, {
         var e = webDom.elements[handle];
         e.setAttribute('role', 'link');
         webDom.listen(e, handle, 2);
+        // A click opens it without taking the focus from the field, as a
+        // label's click does on the desktop: only the keyboard stops there.
+        e.addEventListener('mousedown', function (m) {
+            m.preventDefault();
+        });
         e.addEventListener('keydown', function (k) {
             if (k.keyCode == 13 && !k.altKey) {
                 k.preventDefault();

@@ -63,7 +63,7 @@ IN_VIEW = """
            s.scrollTop == 0 && s.scrollLeft == 0 && scrollX == 0 && scrollY == 0;"""
 
 # The focused element's ring: its outline's style, width and colour, and
-# its shadow.
+# the shadow around it.
 RING = """
     var s = getComputedStyle(document.activeElement);
     return [s.outlineStyle, s.outlineWidth, s.outlineColor, s.boxShadow];"""
@@ -71,10 +71,16 @@ RING = """
 
 class Keyboard(unittest.TestCase):
     def open(self, page, **options):
-        session = browser.open_page(page, before_start=OPENED, **options)
-        self.addCleanup(session.close)
-        self.driver = session.driver
+        self.session = browser.open_page(page, before_start=OPENED, **options)
+        self.driver = self.session.driver
         return self.driver
+
+    def tearDown(self):
+        if self.session:
+            self.session.close()
+        self.session = None
+
+    session = None
 
     def focused(self):
         return self.driver.execute_script(FOCUSED)
@@ -103,8 +109,9 @@ class Keyboard(unittest.TestCase):
                 self.fail(f"field {control} is out of the pane's view, or the page scrolled")
         ring = self.driver.execute_script(RING)
         if control is not None:
-            self.assertEqual(ring[0], "solid", f"control {control} shows no ring")
-            self.assertEqual(ring[1], "2px")
+            self.assertEqual(ring[:3], ["solid", "2px", "rgb(0, 0, 0)"],
+                             f"control {control} shows no ring")
+            self.assertIn("rgb(255, 255, 255)", ring[3])
 
     def test_a_whole_quiz_played_saved_and_hidden_with_keys_only(self):
         downloads = tempfile.mkdtemp(prefix="zorbe-web-keys-")
@@ -174,6 +181,17 @@ class Keyboard(unittest.TestCase):
                 browser.next_frame(driver)
                 opened = driver.execute_script("return zorbeOpened")
                 self.assertEqual(opened, [expected] if expected else [])
+                if link:
+                    # The mouse opens it too, and leaves the focus where
+                    # it was.
+                    driver.execute_script("arguments[0].focus()",
+                                          browser.control(driver, FIRST_EDIT))
+                    browser.control(driver, LINK).click()
+                    browser.next_frame(driver)
+                    self.assertEqual(driver.execute_script("return zorbeOpened"),
+                                     [expected] * 2 if expected else [])
+                    self.assertEqual(self.focused(), FIRST_EDIT)
+                self.tearDown()
 
 
 if __name__ == "__main__":
