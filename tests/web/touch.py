@@ -97,14 +97,17 @@ class Touch(unittest.TestCase):
             "type": kind,
             "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
 
-    def swipe_from(self, element, dx, dy, steps=8):
-        """One finger put down on element's middle and moved by dx, dy."""
-        left, top, width, height = self.box(element)
-        x, y = left + width / 2, top + height / 2
+    def swipe_at(self, x, y, dx, dy, steps=8):
+        """One finger put down at x, y and moved by dx, dy in steps."""
         self.touch("touchStart", [(x, y)])
         for step in range(1, steps + 1):
             self.touch("touchMove", [(x + dx * step / steps, y + dy * step / steps)])
         self.touch("touchEnd", [])
+
+    def swipe_from(self, element, dx, dy):
+        """A swipe from element's middle."""
+        left, top, width, height = self.box(element)
+        self.swipe_at(left + width / 2, top + height / 2, dx, dy)
 
     def pinch(self, x, y, gap, spread, steps=10):
         """Two fingers put down gap pixels apart from x, y rightward and
@@ -194,6 +197,77 @@ class Touch(unittest.TestCase):
         self.swipe_from(under, 120, 0)
         browser.wait_until(self.driver, lambda d: self.left_of(FIRST_EDIT + 2) == before)
         self.assert_page_still()
+
+    def type_by_keys(self, text):
+        self.driver.switch_to.active_element.send_keys(text)
+
+    def type_by_keyboard(self, text):
+        # An on-screen keyboard's text comes in without keys of its own.
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    def type_by_android_keyboard(self, text):
+        # Android's keyboards wrap the text in keys the page cannot read.
+        unidentified = {"windowsVirtualKeyCode": 229, "key": "Unidentified"}
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **unidentified})
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **unidentified})
+
+    def press_enter(self):
+        # What the on-screen keyboard's Enter, Go or Done sends.
+        enter = {"windowsVirtualKeyCode": 13, "key": "Enter", "code": "Enter"}
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent",
+                                    {"type": "keyDown", "text": "\r", **enter})
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **enter})
+
+    def test_a_tap_typing_and_enter_judge_a_field(self):
+        # (question, how the text comes, typed, verdict)
+        answers = [
+            (1, self.type_by_keys, "France", "BRAVO"),
+            (2, self.type_by_keyboard, "Suisse", "BRAVO"),
+            (3, self.type_by_android_keyboard, "Lyon", "FAUX"),
+        ]
+        for screen in SCREENS:
+            self.open(os.path.join(BUILD, "zorbe-demo.html"), screen)
+            for question, typing, typed, verdict in answers:
+                with self.subTest(screen=screen[:2], typing=typing.__name__):
+                    edit = self.control(FIRST_EDIT + question - 1)
+                    self.tap(edit)
+                    browser.wait_until(
+                        self.driver, lambda d: d.switch_to.active_element == edit)
+                    typing(typed)
+                    self.press_enter()
+                    browser.wait_for_text(
+                        self.driver, self.control(label_of(FIRST_EDIT + question - 1)), verdict)
+                    # Enter judged it: the field keeps the focus.
+                    self.assertEqual(self.driver.switch_to.active_element, edit)
+                    self.assert_page_still()
+
+    def test_every_field_of_the_demo_is_reached_by_swipes_and_taps(self):
+        for screen in SCREENS:
+            with self.subTest(screen=screen[:2]):
+                self.open(os.path.join(BUILD, "zorbe-demo.html"), screen)
+                pane = self.pane()
+                left, top, width, height = self.box(pane)
+                for question in range(1, 10):
+                    edit = self.control(FIRST_EDIT + question - 1)
+                    for _ in range(20):
+                        where = self.driver.execute_script(WHERE, pane, edit)
+                        if where == "in":
+                            break
+                        self.assertIn(where, ("above", "below"))
+                        # A swipe from the pane's middle, against where the
+                        # field lies: it comes toward the finger.
+                        moved = self.top_of(FIRST_EDIT)
+                        rise = -200 if where == "below" else 200
+                        self.swipe_at(left + width / 2, top + height / 2, 0, rise)
+                        browser.wait_until(
+                            self.driver, lambda d: self.top_of(FIRST_EDIT) != moved)
+                    # Tapped at once: the swipes leave no gesture of the
+                    # browser's behind that would take the tap.
+                    self.tap(edit)
+                    browser.wait_until(self.driver, lambda d: d.switch_to.active_element == edit)
+                    self.assertEqual(self.driver.execute_script(WHERE, pane, edit), "in")
+                self.assert_page_still()
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:
