@@ -59,3 +59,13 @@ set_tests_properties(web.accessibility PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 7
 add_test(NAME web.tab_order
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/tab_order.py ${ZORBE_WEB_BUILD}/zorbe.html)
 set_tests_properties(web.tab_order PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+
+# Phones and tablets in Chromium's device emulation with touch: the page's
+# width and zoom and a swipe across, swipes up and down, and taps that type
+# and judge; three tests of the one script, each a few of its cases.
+foreach(part "page;-k;zooms;-k;across" "swipes;-k;both_ways" "taps;-k;tap;-k;reached")
+    list(POP_FRONT part name)
+    add_test(NAME web.touch_${name}
+        COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/touch.py ${ZORBE_WEB_BUILD} ${part})
+    set_tests_properties(web.touch_${name} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+endforeach()
