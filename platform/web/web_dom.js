@@ -115,6 +115,7 @@ mergeInto(LibraryManager.library, {
                 };
             });
             pane.appendChild(bar);
+            pane.classList.add('zw-swiped');
             return bar;
         },
         // Canvases to paint before the page is next drawn. A picture is
@@ -167,6 +168,9 @@ mergeInto(LibraryManager.library, {
             e.setAttribute('autocomplete', 'off');
             e.setAttribute('autocorrect', 'off');
             e.setAttribute('autocapitalize', 'off');
+            // An on-screen keyboard's Enter ends the answer, which Enter
+            // judges.
+            e.setAttribute('enterkeyhint', 'done');
         } else if (kind == 4) {
             e.type = 'button';
         } else if (kind == 5) {

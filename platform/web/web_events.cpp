@@ -48,13 +48,20 @@ bool hasVerticalBar(const Window* w) {
     return w->windowKind == WindowKind::Pane && (w->styleBits & style::vScroll) != 0;
 }
 
-// The pane a wheel turn over w scrolls: the scrolling pane it is in, else
-// the first of the main window's.
-Window* wheelPane(Window* w) {
+// The scrolling pane w is in, or w itself.
+Window* scrollingPane(Window* w) {
     for (Window* at = w; at != nullptr; at = at->parent) {
         if (hasVerticalBar(at))
             return at;
     }
+    return nullptr;
+}
+
+// The pane a wheel turn over w scrolls: the scrolling pane it is in, else
+// the first of the main window's.
+Window* wheelPane(Window* w) {
+    if (Window* pane = scrollingPane(w))
+        return pane;
     if (Window* main = mainWindow()) {
         for (Window* child : main->children) {
             if (hasVerticalBar(child) && isVisible(child))
@@ -170,6 +177,23 @@ EMSCRIPTEN_KEEPALIVE int webWheel(uintptr_t handle, int deltaMode, double delta)
     if (move.pixels != 0 && isLive(pane))
         webScrolled(reinterpret_cast<uintptr_t>(pane), 1, scrollThumbTrack,
                     pane->scroll[static_cast<int>(ScrollBar::Vertical)].position + move.pixels);
+    return 1;
+}
+
+// A finger moved by dx, dy pixels over the element of handle: the content
+// of the scrolling pane it is in follows the finger, as it follows a scroll
+// bar's thumb dragged the other way. Returns whether a pane took it.
+EMSCRIPTEN_KEEPALIVE int webSwiped(uintptr_t handle, int dx, int dy) {
+    Window* pane = scrollingPane(windowAt(handle));
+    if (pane == nullptr)
+        return 0;
+    const uintptr_t paneHandle = reinterpret_cast<uintptr_t>(pane);
+    if (dy != 0)
+        webScrolled(paneHandle, 1, scrollThumbTrack,
+                    pane->scroll[static_cast<int>(ScrollBar::Vertical)].position - dy);
+    if (dx != 0 && isLive(pane) && (pane->styleBits & style::hScroll) != 0)
+        webScrolled(paneHandle, 0, scrollThumbTrack,
+                    pane->scroll[static_cast<int>(ScrollBar::Horizontal)].position - dx);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/tree/tree_fonts.h"
 #include "platform/web/web_dom.h"
 #include "platform/web/web_internal.h"
+#include "platform/web/web_touch.h"
 
 #include <memory>
 #include <vector>
@@ -155,6 +156,7 @@ WindowHandle createMainWindow(const char* className, const char* caption, int, i
     web::viewportSize(placeOf(w).width, placeOf(w).height);
     webCreateElement(handleOf(w), 0, webMain, 0);
     webListenToPage();
+    webListenToTouches();
     w->text = caption ? caption : "";
     showText(w);
     sendEvent(w, Event{EventKind::Create});

@@ -50,13 +50,16 @@ class Session:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def open_page(path, downloads=None, before_start=None, log_network=False, flags=()):
+def open_page(path, downloads=None, before_start=None, log_network=False, flags=(),
+              device=None):
     """Opens the page at path in a new browser with a profile of its own,
     and waits until the player has built its main window. downloads: the
     folder files the page offers are saved to; before_start: a script run
     in the page before any of its own; log_network: the DevTools events of
     the network are logged (network_requests reads them); flags: more
-    command-line flags of the browser."""
+    command-line flags of the browser; device: a touch screen the page is
+    shown on, (width, height, pixel ratio, mobile), mobile for a phone's or
+    a tablet's browser, which takes the page's viewport width."""
     profile = tempfile.mkdtemp(prefix="zorbe-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -79,6 +82,13 @@ def open_page(path, downloads=None, before_start=None, log_network=False, flags=
         if downloads:
             driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": downloads})
+        if device:
+            width, height, ratio, mobile = device
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": ratio,
+                "mobile": mobile})
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                   {"enabled": True, "maxTouchPoints": 5})
         if before_start:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                    {"source": before_start})

@@ -69,3 +69,13 @@ foreach(part "play;-k;whole" "link;-k;link")
         COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/keyboard.py ${ZORBE_WEB_BUILD} ${part})
     set_tests_properties(web.keyboard_${name} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 endforeach()
+
+# Phones and tablets in Chromium's device emulation with touch: the page's
+# width and zoom and a swipe across, swipes up and down, and taps that type
+# and judge; three tests of the one script, each a few of its cases.
+foreach(part "page;-k;zooms;-k;across" "swipes;-k;both_ways" "taps;-k;tap;-k;reached")
+    list(POP_FRONT part name)
+    add_test(NAME web.touch_${name}
+        COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/touch.py ${ZORBE_WEB_BUILD} ${part})
+    set_tests_properties(web.touch_${name} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+endforeach()
