@@ -209,3 +209,24 @@ def wait_for_file(path):
             return
         time.sleep(0.1)
     raise AssertionError(f"{path} was not downloaded")
+
+
+# A script's function paneArea(pane): the pane's visible client area in the
+# viewport, inside its border and clear of its shown scroll bars.
+PANE_AREA = """
+    function paneArea(pane) {
+        var p = pane.getBoundingClientRect();
+        var area = {left: p.left + pane.clientLeft, top: p.top + pane.clientTop};
+        area.right = area.left + pane.clientWidth;
+        area.bottom = area.top + pane.clientHeight;
+        Array.prototype.forEach.call(pane.querySelectorAll(':scope > .zw-bar'), function (bar) {
+            var b = bar.getBoundingClientRect();
+            if (b.width == 0 || b.height == 0 || getComputedStyle(bar).display == 'none')
+                return;
+            if (bar.classList.contains('zw-bar-vertical'))
+                area.right = Math.min(area.right, b.left);
+            else
+                area.bottom = Math.min(area.bottom, b.top);
+        });
+        return area;
+    }"""

@@ -43,21 +43,9 @@ def list_quiz(questions):
 
 # Where element lies in the pane's visible client area (inside its border,
 # clear of its scroll bars): "above", "below", "left", "right" or "in".
-WHERE = """
+WHERE = browser.PANE_AREA + """
     var pane = arguments[0], e = arguments[1];
-    var p = pane.getBoundingClientRect();
-    var area = {left: p.left + pane.clientLeft, top: p.top + pane.clientTop};
-    area.right = area.left + pane.clientWidth;
-    area.bottom = area.top + pane.clientHeight;
-    Array.prototype.forEach.call(pane.querySelectorAll(':scope > .zw-bar'), function (bar) {
-        var b = bar.getBoundingClientRect();
-        if (b.width == 0 || b.height == 0)
-            return;
-        if (bar.classList.contains('zw-bar-vertical'))
-            area.right = Math.min(area.right, b.left);
-        else
-            area.bottom = Math.min(area.bottom, b.top);
-    });
+    var area = paneArea(pane);
     var r = e.getBoundingClientRect();
     return r.top < area.top ? 'above' : r.bottom > area.bottom ? 'below' :
            r.left < area.left ? 'left' : r.right > area.right ? 'right' : 'in';"""
