@@ -96,16 +96,17 @@ std::string plainTextOf(const std::string& html) {
                 text += ' ';
             i = end + 1;
         } else if (html[i] == '&') {
-            const size_t end = html.find(';', i);
-            const uint32_t codePoint = end == std::string::npos || end - i > 10
-                                           ? 0
-                                           : entityCodePoint(html.substr(i + 1, end - i - 1));
+            // An entity's name is short: looking further for its ';' would
+            // read a field of ampersands over and over.
+            const size_t end = html.substr(i, 12).find(';');
+            const uint32_t codePoint =
+                end == std::string::npos ? 0 : entityCodePoint(html.substr(i + 1, end - 1));
             if (codePoint == 0) {
                 text += html[i++];
                 continue;
             }
             codepage::appendUtf8(text, codePoint);
-            i = end + 1;
+            i += end + 1;
         } else {
             text += html[i++];
         }
