@@ -21,16 +21,16 @@ bool isBlankRecord(const Record& record) {
     return true;
 }
 
-// ';' when it splits the first records alike into two fields or more,
-// which plain text rarely does; else ',' when it does; else the one that
-// splits more of them.
+// ';' or a tab (a spreadsheet's "Unicode text") when it splits the first
+// records alike into two fields or more, which plain text rarely does;
+// else ',' when it does; else the one that splits more of them.
 char findSeparator(const std::string& text) {
     constexpr size_t sample = 20;
     struct Candidate {
         char separator;
         bool alike = true;
         size_t split = 0;
-    } candidates[] = {{';'}, {','}};
+    } candidates[] = {{';'}, {'\t'}, {','}};
     for (Candidate& candidate : candidates) {
         std::vector<Record> records;
         int openLine = 0;
@@ -46,11 +46,13 @@ char findSeparator(const std::string& text) {
         }
         candidate.alike = candidate.alike && columns > 1;
     }
-    if (candidates[0].alike)
-        return ';';
-    if (candidates[1].alike)
-        return ',';
-    return candidates[0].split > candidates[1].split ? ';' : ',';
+    const Candidate* most = &candidates[0];
+    for (const Candidate& candidate : candidates) {
+        if (candidate.alike)
+            return candidate.separator;
+        most = candidate.split > most->split ? &candidate : most;
+    }
+    return most->split > 0 ? most->separator : ',';
 }
 
 enum class Column { Unknown, Text, Answer1, Answer2, Picture, Comment, Clip };
@@ -126,6 +128,19 @@ bool readHeader(const Record& record, std::vector<Column>& header, ImportedQuiz&
 } // namespace
 
 namespace importText {
+
+bool namesCsvColumns(const std::string& line, char separator) {
+    size_t start = 0;
+    while (true) {
+        const size_t end = line.find(separator, start);
+        if (columnNamed(line.substr(start, end == std::string::npos ? end : end - start)) !=
+            Column::Unknown)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
 
 bool readRecords(const std::string& text, char separator, size_t limit,
                  std::vector<Record>& records, int& openLine) {

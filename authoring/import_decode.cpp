@@ -121,10 +121,12 @@ ImportFormat importFormatOf(const std::string& fileName, const std::string& text
         return ImportFormat::Gift;
     if (extension != "txt" && extension != "tsv")
         return ImportFormat::Unknown;
-    // A note export opens with its header lines; flash cards hold a tab a
-    // line.
+    // A note export opens with its header lines; a spreadsheet's text
+    // with a header row names its columns; flash cards hold a tab a line.
     if (text.compare(0, 11, "#separator:") == 0 || text.compare(0, 6, "#html:") == 0)
         return ImportFormat::Notes;
+    if (importText::namesCsvColumns(text.substr(0, text.find('\n')), '\t'))
+        return ImportFormat::Csv;
     if (text.find('\t') != std::string::npos)
         return ImportFormat::Cards;
     return ImportFormat::Unknown;

@@ -32,12 +32,14 @@ inline constexpr ImportFormatName importFormatNames[] = {
 
 // The format of a file from its name's extension and, for a text that
 // names none (.txt, .tsv), from its decoded contents: header lines of a
-// note export, tabs of flash cards. Unknown when neither tells.
+// note export, a header row naming columns between tabs (a spreadsheet's
+// "Unicode text"), tabs of flash cards. Unknown when neither tells.
 ImportFormat importFormatOf(const std::string& fileName, const std::string& text);
 
 struct ImportOptions {
-    // Between the fields of a line; 0: the reader's own (CSV: ',' or ';'
-    // found by reading the file; cards: a tab; notes: its #separator line).
+    // Between the fields of a line; 0: the reader's own (CSV: ',', ';' or
+    // a tab found by reading the file; cards: a tab; notes: its #separator
+    // line).
     char separator = 0;
     // Splits each answer cell into its accepted texts; empty: none.
     std::string alternatives;
@@ -73,6 +75,9 @@ std::string lineAt(const std::string& text, size_t start, size_t& next);
 // "comma", "semicolon", "pipe", "space", "colon" (any case), or the
 // character itself. 0 when it is neither.
 char separatorNamed(const std::string& value);
+
+// Whether a line split at separator names a column of a CSV header.
+bool namesCsvColumns(const std::string& line, char separator);
 
 // One record of fields between separators, RFC 4180's way: a field
 // starting with a quote runs to the next lone quote, separators and line

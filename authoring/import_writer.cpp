@@ -334,6 +334,12 @@ bool writeImportedQuiz(ImportedQuiz& quiz, const ImportTarget& target,
         written.path = parts == 1 ? target.output : partPath(target.output, part + 1);
         written.text = sourceText(source, questions, first, count);
         written.questions = count;
+        // Only a comment kept in a list quiz, or a path, can be that long.
+        if (written.text.size() > maxQuizSourceSize)
+            quiz.errors.push_back({questions[first].line,
+                                   "the quiz of the questions from this line would be larger than "
+                                   "the 8 MB a quiz source holds: a comment or path is far too "
+                                   "long"});
         sources.push_back(std::move(written));
     }
     if (!quiz.errors.empty())

@@ -60,6 +60,7 @@ TEST(ImportDecoding, FormatsComeFromTheNameAndThenTheContents) {
         {"notes.txt", "#separator:tab\na\tb\n", ImportFormat::Notes},
         {"notes.txt", "#html:true\na\tb\n", ImportFormat::Notes},
         {"cartes.tsv", "chien\tdog\n", ImportFormat::Cards},
+        {"unicode.txt", "Question\tR\xC3\xA9ponse\nchien\tdog\n", ImportFormat::Csv},
         {"cartes.txt", "chien dog\n", ImportFormat::Unknown},
         {"dossier.csv/liste", "a\tb", ImportFormat::Unknown},
         {"liste.xlsx", "a,b", ImportFormat::Unknown},
@@ -129,6 +130,10 @@ TEST(ImportCsv, ReadsSpreadsheetFiles) {
          {',', " / ", true},
          {{2, "clef", {"la cl\xC3\xA9", "la clef"}}}},
         {"a separator given", "a|b\n", {'|', "", true}, {{1, "a", {"b"}}}},
+        {"tabs, as a spreadsheet's Unicode text",
+         "text\tanswer1\nUn, deux\ttrois\n",
+         {},
+         {{2, "Un, deux", {"trois"}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

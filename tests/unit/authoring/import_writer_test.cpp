@@ -152,11 +152,22 @@ TEST(ImportWriter, LongListsAreSplitIntoQuizzesOf96) {
     }
 }
 
-TEST(ImportWriter, AnEmptyListIsAnError) {
+TEST(ImportWriter, NothingOrTooMuchToWriteIsAnError) {
     ImportedQuiz quiz;
     std::vector<ImportedSource> sources;
     EXPECT_FALSE(writeImportedQuiz(quiz, targetAt(), sources));
     EXPECT_EQ(findingsOf(quiz.errors), "0: no question found\n");
+
+    // A list quiz keeps comments as the source's own, which no field limits:
+    // the source would be more than check reads.
+    quiz = {};
+    quiz.questions = {question(3, "q", {"r"})};
+    quiz.questions[0].comment = std::string(9 << 20, 'x');
+    EXPECT_FALSE(writeImportedQuiz(quiz, targetAt(), sources));
+    EXPECT_TRUE(sources.empty());
+    EXPECT_EQ(findingsOf(quiz.errors),
+              "3: the quiz of the questions from this line would be larger than the 8 MB a quiz "
+              "source holds: a comment or path is far too long\n");
 }
 
 } // namespace

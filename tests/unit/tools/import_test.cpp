@@ -66,6 +66,13 @@ TEST_F(ToolTest, ImportReadsEveryEncodingAndFormat) {
                      "E\0t\0\xE9\0\t\0\xE9\0t\0\xE9\0\r\0\n\0",
                      20),
          "", "\xC3\xA9t\xC3\xA9", "Et\xC3\xA9"},
+        {"UTF-16LE with its mark and a header row", "l.txt",
+         std::string("\xFF\xFE"
+                     "t\0e\0x\0t\0\t\0a\0n\0s\0w\0e\0r\0"
+                     "1\0\n\0"
+                     "q\0\t\0\xE9\0\n\0",
+                     36),
+         "", "q", "\xC3\xA9"},
         {"Windows-1252", "l.csv",
          "\"No\xEBl\";\"d\xE9"
          "cembre\"\r\n",
