@@ -46,14 +46,6 @@ std::string foldCase(const std::string& text) {
     return folded;
 }
 
-// A text as the judge trims a typed answer.
-std::string trimmed(const std::string& text) {
-    char field[textCapacity];
-    copyText(text.c_str(), field, textCapacity);
-    trimSpaces(field);
-    return field;
-}
-
 void checkAnswer(const std::string& answer, const std::string& field,
                  std::vector<SourceFinding>& warnings) {
     if (answer.empty()) {
@@ -83,7 +75,7 @@ void checkAlternatives(const std::string& answer, const std::vector<std::string>
         errors.push_back({field, "has " + std::to_string(alternatives.size()) +
                                      " alternatives; at most " + std::to_string(maxAlternatives) +
                                      " fit"});
-    std::map<std::string, std::string> seen = {{foldCase(trimmed(answer)), field + "[1]"}};
+    std::map<std::string, std::string> seen = {{judgedForm(answer), field + "[1]"}};
     for (size_t i = 0; i < alternatives.size(); ++i) {
         const std::string element = field + "[" + std::to_string(i + 2) + "]";
         // The stored list has no way to hold an empty text: the player
@@ -97,7 +89,7 @@ void checkAlternatives(const std::string& answer, const std::vector<std::string>
             errors.push_back({element, "holds a line break, which ends a line of the stored "
                                        "alternatives"});
         checkAnswer(alternatives[i], element, warnings);
-        const auto [found, added] = seen.emplace(foldCase(trimmed(alternatives[i])), element);
+        const auto [found, added] = seen.emplace(judgedForm(alternatives[i]), element);
         if (!added)
             errors.push_back({element, "is the same accepted text as " + found->second +
                                            " once blanks and case are set aside"});
@@ -393,6 +385,13 @@ LinkBlockSearch findLinkBlockMarker(const uint8_t* file, size_t size, size_t& of
         return LinkBlockSearch::Cut;
     offset = at;
     return LinkBlockSearch::Found;
+}
+
+std::string judgedForm(const std::string& text) {
+    char field[textCapacity];
+    copyText(text.c_str(), field, textCapacity);
+    trimSpaces(field);
+    return foldCase(field);
 }
 
 std::string questionField(size_t index, const char* name) {

@@ -50,6 +50,11 @@ struct SourceFinding {
     std::string reason;
 };
 
+// A Windows-1252 text as the judge compares it: its outer blanks dropped,
+// its case folded. Two accepted texts of one field with the same form are
+// one text to the judge.
+std::string judgedForm(const std::string& text);
+
 // The field name of a question's key, question index from 0: "question[1].answer1".
 std::string questionField(size_t index, const char* name);
 

@@ -22,22 +22,6 @@
 
 namespace {
 
-template <typename Value> struct NamedValue {
-    const char* name;
-    Value value;
-};
-constexpr NamedValue<QuizMode> quizModes[] = {{"list", QuizMode::List},
-                                              {"pictures", QuizMode::Pictures},
-                                              {"audio", QuizMode::Audio},
-                                              {"video", QuizMode::Video}};
-constexpr NamedValue<RevealMode> revealModes[] = {
-    {"none", RevealMode::None},
-    {"picture", RevealMode::Picture},
-    {"comment", RevealMode::Comment},
-    {"comment-and-picture", RevealMode::CommentAndPicture},
-    {"all-comments", RevealMode::AllComments},
-    {"word-count", RevealMode::WordCount}};
-
 constexpr const char* topLevelKeys[] = {"title",  "author",  "explanation", "column1",    "column2",
                                         "mode",   "answers", "reveal",      "background", "link",
                                         "footer", "codes",   "question"};

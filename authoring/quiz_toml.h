@@ -11,6 +11,23 @@
 #include <string>
 #include <vector>
 
+// The names of the mode and reveal values as a quiz source writes them.
+template <typename Value> struct NamedValue {
+    const char* name;
+    Value value;
+};
+inline constexpr NamedValue<QuizMode> quizModes[] = {{"list", QuizMode::List},
+                                                     {"pictures", QuizMode::Pictures},
+                                                     {"audio", QuizMode::Audio},
+                                                     {"video", QuizMode::Video}};
+inline constexpr NamedValue<RevealMode> revealModes[] = {
+    {"none", RevealMode::None},
+    {"picture", RevealMode::Picture},
+    {"comment", RevealMode::Comment},
+    {"comment-and-picture", RevealMode::CommentAndPicture},
+    {"all-comments", RevealMode::AllComments},
+    {"word-count", RevealMode::WordCount}};
+
 // A media file to store as one resource.
 struct QuizMediaFile {
     std::string field;

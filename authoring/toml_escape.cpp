@@ -3,10 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace {
-
-// Length of the UTF-8 sequence at text[i] and its code point; 0 when the
-// bytes there are not one.
 size_t utf8Sequence(const std::string& text, size_t i, uint32_t& codePoint) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     size_t length = 0;
@@ -38,6 +34,8 @@ size_t utf8Sequence(const std::string& text, size_t i, uint32_t& codePoint) {
         return 0;
     return length;
 }
+
+namespace {
 
 bool isNonAscii(char c) {
     return static_cast<unsigned char>(c) >= 0x80;

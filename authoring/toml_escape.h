@@ -13,6 +13,8 @@
 // refused here with their line, as TOML refuses them anyway.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // A character refused: the line it is on and what is wrong with it.
@@ -24,3 +26,8 @@ struct UnsafeCharacter {
 // Writes into safe the text of the quiz file, ASCII only; false, with the
 // character refused in unsafe, when it holds one TOML takes nowhere.
 bool escapeForParser(const std::string& text, std::string& safe, UnsafeCharacter& unsafe);
+
+// The length of the UTF-8 sequence at text[i], and its code point in
+// codePoint; 0 when the bytes there are not one (overlong forms and
+// surrogates are not).
+size_t utf8Sequence(const std::string& text, size_t i, uint32_t& codePoint);

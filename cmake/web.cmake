@@ -11,7 +11,8 @@ set(zorbe_web_libraries
     ${CMAKE_SOURCE_DIR}/platform/web/web_dom.js
     ${CMAKE_SOURCE_DIR}/platform/web/web_dialog.js
     ${CMAKE_SOURCE_DIR}/platform/web/web_storage.js
-    ${CMAKE_SOURCE_DIR}/platform/web/web_clip.js)
+    ${CMAKE_SOURCE_DIR}/platform/web/web_clip.js
+    ${CMAKE_SOURCE_DIR}/platform/web/web_touch.js)
 # SHELL: keeps each --js-library with its file: link options are otherwise
 # de-duplicated.
 list(TRANSFORM zorbe_web_libraries PREPEND "SHELL:--js-library " OUTPUT_VARIABLE zorbe_web_library_options)

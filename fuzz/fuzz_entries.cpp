@@ -1,4 +1,5 @@
 #include "fuzz/fuzz_entries.h"
+#include "fuzz/fuzz_support.h"
 
 #include "authoring/imported_quiz.h"
 #include "authoring/lzw_encoder.h"
@@ -41,53 +42,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A broken promise is a finding like a sanitizer's report: the fuzzer keeps
-// the input and stops.
-void require(bool holds, const char* promise) {
-    if (holds)
-        return;
-    std::fprintf(stderr, "fuzz: broken promise: %s\n", promise);
-    std::abort();
-}
+using fuzz::require;
+using fuzz::workFolder;
+using fuzz::writeFile;
 
 // A text field holds its terminating zero within its capacity.
 bool terminated(const char* field, int capacity) {
     return std::memchr(field, '\0', static_cast<size_t>(capacity)) != nullptr;
-}
-
-// The folder in which the file-reading entries put their input, one per
-// process, removed when the process ends normally.
-struct WorkFolder {
-    fs::path path;
-    WorkFolder() {
-        std::random_device random;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
-            fs::path candidate =
-                fs::temp_directory_path() / ("zorbe-fuzz-" + std::to_string(random()) + "-" +
-                                             std::to_string(static_cast<unsigned long long>(now)));
-            std::error_code error;
-            if (fs::create_directory(candidate, error))
-                path = candidate;
-        }
-        require(!path.empty(), "a work folder can be made");
-    }
-    ~WorkFolder() {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-};
-
-const fs::path& workFolder() {
-    static WorkFolder folder;
-    return folder.path;
-}
-
-void writeFile(const fs::path& path, const uint8_t* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.close();
-    require(!out.fail(), "the input can be written to a file");
 }
 
 // Runs in the work folder, where the progress file of a program named

@@ -83,6 +83,17 @@ void fuzzCodepage(const uint8_t* data, size_t size);
 // only checked for their size.
 void fuzzPicturePrep(const uint8_t* data, size_t size);
 
+// A teacher's list given to zorbe-tool import's reader of its format (CSV,
+// flash cards, a note export): the first byte chooses the options (bits 0
+// and 1 the quiz mode, bit 2 accepted texts split at " / ", bit 3 the
+// definition typed, bits 4 and 5 the separator: the reader's own, ';', ','
+// or a tab), the rest is the file, decoded as the command decodes it. The
+// findings are on lines of the file, and every quiz written reads back,
+// and passes pack's checks, with all its questions.
+void fuzzImportCsv(const uint8_t* data, size_t size);
+void fuzzImportCards(const uint8_t* data, size_t size);
+void fuzzImportNotes(const uint8_t* data, size_t size);
+
 // The input as a GIFT question bank, read by importGift: every question
 // read has a text without line breaks and at least one accepted text, none
 // empty; every question and finding names a line of the input (or none),

@@ -16,8 +16,7 @@ std::string toUtf8(std::string_view ansi);
 // Windows-1252 form; ansi is then left unspecified.
 bool fromUtf8(std::string_view utf8, std::string& ansi);
 
-// Appends the UTF-8 form of a code point, which is at most 0x10FFFF and no
-// surrogate.
+// Appends the UTF-8 form of one code point (at most 10FFFF, no surrogate).
 void appendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace codepage

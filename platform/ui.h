@@ -339,7 +339,9 @@ void repaintAll(WindowHandle window);
 // postQuit.
 using LoopEnded = void (*)(int exitCode, void* context);
 // Runs the message loop until postQuit; pane receives the dialog keyboard
-// handling (Tab between its controls). Where the platform's loop blocks (the
+// handling (Tab between its controls). A web page leaves Tab to the
+// browser, through the whole page in its order, in which pane's tab stops
+// keep theirs. Where the platform's loop blocks (the
 // desktop's), ended runs once it ends and the exit code is returned. Where
 // it cannot block (a web page), this returns 0 at once with the loop
 // running, and ended runs when it ends. ended may be null.

@@ -24,6 +24,8 @@ constexpr Command commands[] = {
     {"preview", commandPreview, "pack a quiz into a temporary player and open it"},
     {"pack", commandPack, "write a player with a quiz packed in"},
     {"inspect", commandInspect, "print the quiz a player carries, and its media, as JSON"},
+    {"import", commandImport,
+     "write a quiz source from a CSV file, flash cards or a question bank"},
     {"results", commandResults, "grade saved progress files as a player would"},
     {"load", commandLoad, "load stored content packages and print the result, as JSON"},
     {"judge", commandJudge, "grade a typed answer against an expected one"},

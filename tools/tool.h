@@ -23,6 +23,7 @@ int commandResults(int argc, char** argv);
 int commandJudge(int argc, char** argv);
 int commandExport(int argc, char** argv);
 int commandPngDecode(int argc, char** argv);
+int commandImport(int argc, char** argv);
 
 // Whole-file helpers; false, with a message on stderr, on failure. Only a
 // plain file of at most limit bytes is read: anything else (no file, a

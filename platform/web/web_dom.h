@@ -25,7 +25,12 @@ void webCreateElement(uintptr_t window, uintptr_t parent, int kind, int controlI
 void webRemoveElement(uintptr_t window);
 void webPlaceElement(uintptr_t window, int x, int y, int width, int height);
 void webShowElement(uintptr_t window, int visible);
+// Above the element's siblings where they overlap; its place among them
+// stays.
 void webRaiseElement(uintptr_t window);
+// The element moved after its siblings, in the order Tab and a screen
+// reader follow; it keeps the focus if it has it.
+void webPutElementLast(uintptr_t window);
 // The text a label or button shows, the value of an edit (UTF-8).
 void webSetElementText(uintptr_t window, const char* utf8);
 // The value of an edit, as the user left it: at most capacity - 1 bytes of
@@ -50,6 +55,14 @@ void webSetElementColours(uintptr_t window, int background, int text);
 void webSetElementFont(uintptr_t window, int pixels, int bold, int italic, int underline);
 void webSetHandCursor(uintptr_t window);
 void webFocusElement(uintptr_t window);
+// Whether Tab stops at the element, in its order on the page.
+void webSetTabStop(uintptr_t window, int stop);
+// A label that reports clicks becomes a link: the keyboard reaches it, and
+// Enter clicks it.
+void webMakeLink(uintptr_t window);
+// Opens the address text (UTF-8) in a new tab, unless it would run or read
+// anything in the page's place: only web and mail addresses open.
+void webOpenLink(const char* utf8);
 void webSetChecked(uintptr_t window, int checked);
 void webSetAccessibleName(uintptr_t window, const char* role, const char* utf8);
 // A pane's scroll bar, drawn along its right (vertical) or bottom edge

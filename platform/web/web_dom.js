@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
         // plain objects only (a Map would arrive empty and without methods).
         elements: {}, // window address -> element; each element's zorbeWindow says back
         dispatchScheduled: false,
+        raised: 0, // the stacking level of the element raised last
         running: false, // start-up has ended
         // Every entry of the page into the program, the page's events as its
         // timers, goes through here. While a message box waits for its
@@ -35,7 +36,7 @@ mergeInto(LibraryManager.library, {
         listen: function (element, handle, kind) {
             element.addEventListener('keydown', function (e) {
                 if (webDom.enter(function () {
-                        return _webKeyDown(handle, e.keyCode, e.altKey ? 1 : 0, e.shiftKey ? 1 : 0);
+                        return _webKeyDown(handle, e.keyCode, e.altKey ? 1 : 0);
                     }))
                     e.preventDefault();
             });
@@ -114,6 +115,7 @@ mergeInto(LibraryManager.library, {
                 };
             });
             pane.appendChild(bar);
+            pane.classList.add('zw-swiped');
             return bar;
         },
         // Canvases to paint before the page is next drawn. A picture is
@@ -166,6 +168,9 @@ mergeInto(LibraryManager.library, {
             e.setAttribute('autocomplete', 'off');
             e.setAttribute('autocorrect', 'off');
             e.setAttribute('autocapitalize', 'off');
+            // An on-screen keyboard's Enter ends the answer, which Enter
+            // judges.
+            e.setAttribute('enterkeyhint', 'done');
         } else if (kind == 4) {
             e.type = 'button';
         } else if (kind == 5) {
@@ -231,8 +236,19 @@ mergeInto(LibraryManager.library, {
 
     webRaiseElement__deps: ['$webDom'],
     webRaiseElement: function (handle) {
+        // Above its siblings without moving among them: the elements'
+        // order is the one Tab and a screen reader follow.
+        webDom.elements[handle].style.zIndex = ++webDom.raised;
+    },
+
+    webPutElementLast__deps: ['$webDom'],
+    webPutElementLast: function (handle) {
         var e = webDom.elements[handle];
+        // Moved, an element loses the focus: it keeps it here.
+        var focused = e.contains(document.activeElement) ? document.activeElement : null;
         e.parentNode.appendChild(e);
+        if (focused && document.activeElement != focused)
+            focused.focus({preventScroll: true});
     },
 
     webSetElementText__deps: ['$webDom'],
@@ -333,6 +349,55 @@ mergeInto(LibraryManager.library, {
             e.zorbeInput.focus({preventScroll: true});
         else if (document.activeElement)
             document.activeElement.blur();
+    },
+
+    webSetTabStop__deps: ['$webDom'],
+    webSetTabStop: function (handle, stop) {
+        var e = webDom.elements[handle].zorbeInput;
+        // Only what takes the focus anyway is taken out of the order: a
+        // label given a place in it would take the focus when clicked.
+        if (stop)
+            e.tabIndex = 0;
+        else if (e.matches('input, button'))
+            e.tabIndex = -1;
+    },
+
+    webMakeLink__deps: ['$webDom'],
+    webMakeLink: function (handle) {
+        var e = webDom.elements[handle];
+        e.setAttribute('role', 'link');
+        webDom.listen(e, handle, 2);
+        // A click opens it without taking the focus from the field, as a
+        // label's click does on the desktop: only the keyboard stops there.
+        e.addEventListener('mousedown', function (m) {
+            m.preventDefault();
+        });
+        e.addEventListener('keydown', function (k) {
+            if (k.keyCode == 13 && !k.altKey) {
+                k.preventDefault();
+                e.click();
+            }
+        });
+    },
+
+    webOpenLink: function (text) {
+        text = UTF8ToString(text).trim();
+        // An address without its scheme is a web address when it reads as
+        // one, as the desktop's shell takes it; anything else resolves
+        // against the page's own address. Only web and mail addresses open:
+        // a script's address would run in the page's name, a file's would
+        // read the pupil's disk.
+        if (/^www\./i.test(text))
+            text = 'https://' + text;
+        var url;
+        try {
+            url = new URL(text, location.href);
+        } catch (e) {
+            return;
+        }
+        if (['http:', 'https:', 'mailto:'].indexOf(url.protocol) < 0)
+            return;
+        window.open(url.href, '_blank', 'noopener');
     },
 
     webSetChecked__deps: ['$webDom'],

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,7 +22,6 @@ using web::isLive;
 
 struct MessageLoop {
     bool running = false;
-    Window* dialogPane = nullptr; // whose tab stops Tab cycles through
     LoopEnded ended = nullptr;
     void* context = nullptr;
 };
@@ -48,13 +48,20 @@ bool hasVerticalBar(const Window* w) {
     return w->windowKind == WindowKind::Pane && (w->styleBits & style::vScroll) != 0;
 }
 
-// The pane a wheel turn over w scrolls: the scrolling pane it is in, else
-// the first of the main window's.
-Window* wheelPane(Window* w) {
+// The scrolling pane w is in, or w itself.
+Window* scrollingPane(Window* w) {
     for (Window* at = w; at != nullptr; at = at->parent) {
         if (hasVerticalBar(at))
             return at;
     }
+    return nullptr;
+}
+
+// The pane a wheel turn over w scrolls: the scrolling pane it is in, else
+// the first of the main window's.
+Window* wheelPane(Window* w) {
+    if (Window* pane = scrollingPane(w))
+        return pane;
     if (Window* main = mainWindow()) {
         for (Window* child : main->children) {
             if (hasVerticalBar(child) && isVisible(child))
@@ -64,16 +71,20 @@ Window* wheelPane(Window* w) {
     return nullptr;
 }
 
-// Tab and Shift+Tab move the focus to the dialog pane's next or previous
-// tab stop, as the platform's dialog keyboard handling does for the pane
-// the message loop was given; with the focus anywhere else they do nothing.
-void moveDialogFocus(bool backward) {
-    Window* pane = loop().dialogPane;
-    Window* focus = focusedWindow();
-    if (!isLive(pane) || focus == nullptr || focus->parent != pane)
-        return;
-    if (Window* next = treePlaces::nextTabStop(pane, backward))
-        setFocus(next);
+// The page reads, and Tab walks, a window's elements in their order on the
+// page. A pane whose tab stops are walked keeps them in its own order; the
+// other windows' elements (the main window's, the header's) are put in the
+// order they stand, column by column, as a header of columns reads: its
+// box, its button, then its link.
+void orderByPlace(Window* parent) {
+    std::vector<Window*> children = parent->children;
+    std::stable_sort(children.begin(), children.end(), [](const Window* a, const Window* b) {
+        const treePlaces::Place& p = treePlaces::placeOf(a);
+        const treePlaces::Place& q = treePlaces::placeOf(b);
+        return p.x != q.x ? p.x < q.x : p.y < q.y;
+    });
+    for (Window* child : children)
+        webPutElementLast(reinterpret_cast<uintptr_t>(child));
 }
 
 } // namespace
@@ -82,16 +93,17 @@ void moveDialogFocus(bool backward) {
 // browser's own handling of the event is to be prevented.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int webKeyDown(uintptr_t handle, int key, int alt, int shift) {
+EMSCRIPTEN_KEEPALIVE int webKeyDown(uintptr_t handle, int key, int alt) {
     Window* w = windowAt(handle);
     if (w == nullptr)
         return 0;
-    // Tab never reaches a control: the dialog keyboard keeps it. Its
-    // release does, at the control the focus has come to.
-    if (key == keyTab && !alt) {
-        moveDialogFocus(shift != 0);
-        return 1;
-    }
+    // Tab and Shift+Tab are the browser's: they follow the page's order
+    // from the header through the pane and on out of the page, so that no
+    // keyboard is ever held inside the pane. The press never reaches a
+    // control; the release does, at the control the focus has come to,
+    // which brings it into the pane's view.
+    if (key == keyTab && !alt)
+        return 0;
     sendEvent(w, Event{alt ? EventKind::SysKeyDown : EventKind::KeyDown, key});
     // The browser's own help and renaming keys never act on the page.
     return key == keyF1 || key == keyF2;
@@ -122,9 +134,11 @@ EMSCRIPTEN_KEEPALIVE void webEdited(uintptr_t handle) {
         webSetElementText(handle, codepage::toUtf8(w->text).c_str());
 }
 
+// A button or box pressed, or a label that reports its clicks (the
+// header's link) clicked or given Enter.
 EMSCRIPTEN_KEEPALIVE void webClicked(uintptr_t handle) {
     Window* w = windowAt(handle);
-    if (w == nullptr || w->kind != ControlKind::Button)
+    if (w == nullptr || !web::reportsClicks(w))
         return;
     if ((w->styleBits & 0xF) == style::buttonAutoCheckBox)
         treePlaces::setChecked(w, !isChecked(w));
@@ -163,6 +177,23 @@ EMSCRIPTEN_KEEPALIVE int webWheel(uintptr_t handle, int deltaMode, double delta)
     if (move.pixels != 0 && isLive(pane))
         webScrolled(reinterpret_cast<uintptr_t>(pane), 1, scrollThumbTrack,
                     pane->scroll[static_cast<int>(ScrollBar::Vertical)].position + move.pixels);
+    return 1;
+}
+
+// A finger moved by dx, dy pixels over the element of handle: the content
+// of the scrolling pane it is in follows the finger, as it follows a scroll
+// bar's thumb dragged the other way. Returns whether a pane took it.
+EMSCRIPTEN_KEEPALIVE int webSwiped(uintptr_t handle, int dx, int dy) {
+    Window* pane = scrollingPane(windowAt(handle));
+    if (pane == nullptr)
+        return 0;
+    const uintptr_t paneHandle = reinterpret_cast<uintptr_t>(pane);
+    if (dy != 0)
+        webScrolled(paneHandle, 1, scrollThumbTrack,
+                    pane->scroll[static_cast<int>(ScrollBar::Vertical)].position - dy);
+    if (dx != 0 && isLive(pane) && (pane->styleBits & style::hScroll) != 0)
+        webScrolled(paneHandle, 0, scrollThumbTrack,
+                    pane->scroll[static_cast<int>(ScrollBar::Horizontal)].position - dx);
     return 1;
 }
 
@@ -215,8 +246,16 @@ Result defaultProcedure(WindowHandle window, const Event& event) {
     return 0;
 }
 
+// Tab is the browser's, through the page's order.
 int runMessageLoop(WindowHandle dialogPane, LoopEnded ended, void* context) {
-    loop() = MessageLoop{true, dialogPane, ended, context};
+    if (Window* main = mainWindow()) {
+        orderByPlace(main);
+        for (Window* pane : main->children) {
+            if (pane->windowKind == WindowKind::Pane && pane != dialogPane)
+                orderByPlace(pane);
+        }
+    }
+    loop() = MessageLoop{true, ended, context};
     webMarkRunning();
     webScheduleDispatch();
     return 0;

@@ -32,6 +32,10 @@ void refreshColours(ui::Window* w);
 void refreshFont(ui::Window* w);
 void refreshPlace(ui::Window* w);
 
+// Whether a click on w's element is the window's: a button's or box's, or
+// a label's that reports its clicks (the header's link).
+bool reportsClicks(const ui::Window* w);
+
 // The size of the browser's viewport, the main window's size.
 void viewportSize(int& width, int& height);
 

@@ -1,8 +1,9 @@
 // Message boxes and questions of the web page: the page's own modal dialog
 // (web_dialog.js), which the program waits in until it is answered, as it
-// waits in the desktop's. The page has no shell to open links with.
+// waits in the desktop's; and the header's link, opened by the browser.
 #include "platform/codepage.h"
 #include "platform/ui.h"
+#include "platform/web/web_dom.h"
 
 #include <string>
 
@@ -39,6 +40,8 @@ bool askYesNo(const char* text, const char* caption, MessageIcon icon) {
     return showMessage(text, caption, icon, true) == 1;
 }
 
-void openWithShell(const char*) {}
+void openWithShell(const char* text) {
+    webOpenLink(codepage::toUtf8(text ? text : "").c_str());
+}
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/tree/tree_fonts.h"
 #include "platform/web/web_dom.h"
 #include "platform/web/web_internal.h"
+#include "platform/web/web_touch.h"
 
 #include <memory>
 #include <vector>
@@ -67,6 +68,21 @@ void drawPicture(Window* w) {
     webDrawPicture(handleOf(w), rgba.data(), pixels.width, pixels.height);
 }
 
+// A label that reports its clicks: the header's link, unless it has no
+// text, and so nothing to click or to open.
+bool isLink(const Window* w) {
+    return w->kind == ControlKind::Static && (w->styleBits & style::staticNotify) != 0 &&
+           !w->text.empty();
+}
+
+// Tab goes through the page's controls in their order on the page. A
+// pane's tab stops are in it, and so are the controls of panes without a
+// Tab of their own (the header): its buttons, box and link, all but what
+// cannot be changed (the code field).
+bool inTabOrder(const Window* w) {
+    return (w->styleBits & style::tabStop) != 0 || w->kind == ControlKind::Button || isLink(w);
+}
+
 Result editDefault(WindowHandle, const Event&) {
     return 0;
 }
@@ -82,6 +98,10 @@ Procedure builtInProcedure(ControlKind kind) {
 } // namespace
 
 namespace web {
+
+bool reportsClicks(const Window* w) {
+    return w->windowKind == WindowKind::Control && (w->kind == ControlKind::Button || isLink(w));
+}
 
 void refreshPlace(Window* w) {
     const treePlaces::Place& place = placeOf(w);
@@ -136,6 +156,7 @@ WindowHandle createMainWindow(const char* className, const char* caption, int, i
     web::viewportSize(placeOf(w).width, placeOf(w).height);
     webCreateElement(handleOf(w), 0, webMain, 0);
     webListenToPage();
+    webListenToTouches();
     w->text = caption ? caption : "";
     showText(w);
     sendEvent(w, Event{EventKind::Create});
@@ -175,6 +196,9 @@ WindowHandle createControl(WindowHandle parent, ControlKind kind, int id, const 
     webCreateElement(handle, handleOf(parent), elementKind(w), id);
     if (kind == ControlKind::Edit && (styleBits & style::editReadOnly))
         webSetReadOnly(handle, 1);
+    if (isLink(w))
+        webMakeLink(handle);
+    webSetTabStop(handle, inTabOrder(w));
     if (kind != ControlKind::Button && !isPicture(w))
         webSetAlignment(handle, styleBits & 0x3,
                         kind == ControlKind::Static && (styleBits & style::staticCenterImage));

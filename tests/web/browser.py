@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -49,13 +50,16 @@ class Session:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-def open_page(path, downloads=None, before_start=None, log_network=False, flags=()):
+def open_page(path, downloads=None, before_start=None, log_network=False, flags=(),
+              device=None):
     """Opens the page at path in a new browser with a profile of its own,
     and waits until the player has built its main window. downloads: the
     folder files the page offers are saved to; before_start: a script run
     in the page before any of its own; log_network: the DevTools events of
     the network are logged (network_requests reads them); flags: more
-    command-line flags of the browser."""
+    command-line flags of the browser; device: a touch screen the page is
+    shown on, (width, height, pixel ratio, mobile), mobile for a phone's or
+    a tablet's browser, which takes the page's viewport width."""
     profile = tempfile.mkdtemp(prefix="zorbe-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -78,6 +82,13 @@ def open_page(path, downloads=None, before_start=None, log_network=False, flags=
         if downloads:
             driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": downloads})
+        if device:
+            width, height, ratio, mobile = device
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": ratio,
+                "mobile": mobile})
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                   {"enabled": True, "maxTouchPoints": 5})
         if before_start:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                    {"source": before_start})
@@ -189,3 +200,33 @@ def answer_message_box(driver, label):
                 lambda d: not d.find_elements(By.CSS_SELECTOR, ".zd-box"))
             return
     raise AssertionError(f'no button "{label}" in the message box')
+
+
+def wait_for_file(path):
+    """Waits until the browser has downloaded a file of some bytes to path."""
+    for _ in range(100):
+        if os.path.exists(path) and os.path.getsize(path) > 0:
+            return
+        time.sleep(0.1)
+    raise AssertionError(f"{path} was not downloaded")
+
+
+# A script's function paneArea(pane): the pane's visible client area in the
+# viewport, inside its border and clear of its shown scroll bars.
+PANE_AREA = """
+    function paneArea(pane) {
+        var p = pane.getBoundingClientRect();
+        var area = {left: p.left + pane.clientLeft, top: p.top + pane.clientTop};
+        area.right = area.left + pane.clientWidth;
+        area.bottom = area.top + pane.clientHeight;
+        Array.prototype.forEach.call(pane.querySelectorAll(':scope > .zw-bar'), function (bar) {
+            var b = bar.getBoundingClientRect();
+            if (b.width == 0 || b.height == 0 || getComputedStyle(bar).display == 'none')
+                return;
+            if (bar.classList.contains('zw-bar-vertical'))
+                area.right = Math.min(area.right, b.left);
+            else
+                area.bottom = Math.min(area.bottom, b.top);
+        });
+        return area;
+    }"""

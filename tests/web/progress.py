@@ -14,7 +14,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -63,14 +62,6 @@ def type_answers(driver, answers, enter=False):
         edit.send_keys(text + (browser.ENTER if enter else ""))
 
 
-def wait_for_file(path):
-    for _ in range(100):
-        if os.path.exists(path) and os.path.getsize(path) > 0:
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"{path} was not downloaded")
-
-
 class Progress(unittest.TestCase):
     def open(self, **options):
         self.session = browser.open_page(PAGE, **options)
@@ -101,7 +92,7 @@ class Progress(unittest.TestCase):
                   for f in FIELDS]
         browser.control(driver, SAVE_BUTTON).click()
         saved = os.path.join(downloads, "essai.txt")
-        wait_for_file(saved)
+        browser.wait_for_file(saved)
         with open(saved, "rb") as f:
             self.assertEqual(f.read(), b"la Seine\r\nles Pyrenees\r\nLyon\r\n")
         graded = subprocess.run(

@@ -53,21 +53,9 @@ def picture_quiz(folder):
 # Whether every element given after the pane lies within the pane's client
 # area, inside its border and clear of its visible scroll bars, and the
 # document itself is not scrolled.
-IN_VIEW = """
+IN_VIEW = browser.PANE_AREA + """
     var pane = arguments[0];
-    var p = pane.getBoundingClientRect();
-    var area = {left: p.left + pane.clientLeft, top: p.top + pane.clientTop};
-    area.right = area.left + pane.clientWidth;
-    area.bottom = area.top + pane.clientHeight;
-    Array.prototype.forEach.call(pane.querySelectorAll(':scope > .zw-bar'), function (bar) {
-        var b = bar.getBoundingClientRect();
-        if (b.width == 0 || b.height == 0 || getComputedStyle(bar).display == 'none')
-            return;
-        if (bar.classList.contains('zw-bar-vertical'))
-            area.right = Math.min(area.right, b.left);
-        else
-            area.bottom = Math.min(area.bottom, b.top);
-    });
+    var area = paneArea(pane);
     var shown = Array.prototype.slice.call(arguments, 1).every(function (e) {
         var r = e.getBoundingClientRect();
         return r.top >= area.top && r.bottom <= area.bottom &&

@@ -59,3 +59,23 @@ set_tests_properties(web.accessibility PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 7
 add_test(NAME web.tab_order
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/tab_order.py ${ZORBE_WEB_BUILD}/zorbe.html)
 set_tests_properties(web.tab_order PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+
+# The picture demo played with a keyboard alone: the page's Tab order from
+# the header through the pane and out, the header's keys; and the link's
+# addresses.
+foreach(part "play;-k;whole" "link;-k;link")
+    list(POP_FRONT part name)
+    add_test(NAME web.keyboard_${name}
+        COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/keyboard.py ${ZORBE_WEB_BUILD} ${part})
+    set_tests_properties(web.keyboard_${name} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+endforeach()
+
+# Phones and tablets in Chromium's device emulation with touch: the page's
+# width and zoom and a swipe across, swipes up and down, and taps that type
+# and judge; three tests of the one script, each a few of its cases.
+foreach(part "page;-k;zooms;-k;across" "swipes;-k;both_ways" "taps;-k;tap;-k;reached")
+    list(POP_FRONT part name)
+    add_test(NAME web.touch_${name}
+        COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/touch.py ${ZORBE_WEB_BUILD} ${part})
+    set_tests_properties(web.touch_${name} PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+endforeach()

@@ -194,7 +194,7 @@ TEST(ImportGift, RefusesWhatItCannotRead) {
 // The example of the quiz format's documentation is this fixture, byte for
 // byte, and reads as the documentation says.
 TEST(ImportGift, ReadsTheDocumentedExample) {
-    const std::string fixture = readSourceFile("tests/unit/authoring/fixtures/capitales.gift");
+    const std::string fixture = readSourceFile("tests/unit/tools/import-examples/capitales.gift");
     ASSERT_FALSE(fixture.empty());
     const std::string doc = readSourceFile("docs/quiz-format.md");
     const size_t fence = doc.find("```gift\n");

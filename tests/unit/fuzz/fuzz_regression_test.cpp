@@ -33,6 +33,9 @@ TEST(FuzzRegressions, EveryKeptInputRunsClean) {
         {"resample", fuzzResample},
         {"codepage", fuzzCodepage},
         {"picture_prep", fuzzPicturePrep},
+        {"import_csv", fuzzImportCsv},
+        {"import_cards", fuzzImportCards},
+        {"import_notes", fuzzImportNotes},
         {"import_gift", fuzzImportGift},
     };
     const fs::path kept = fs::path(ZORBE_SOURCE_DIR) / "tests" / "unit" / "fuzz" / "regressions";

@@ -10,7 +10,7 @@ using namespace tooltest;
 namespace {
 
 TEST_F(ToolTest, EveryCommandExplainsItself) {
-    for (const char* command : {"load", "pack", "inspect"}) {
+    for (const char* command : {"load", "pack", "inspect", "import"}) {
         ToolRun result = run(std::string(command) + " --help");
         EXPECT_EQ(result.exitCode, 0) << command;
         EXPECT_EQ(result.out.rfind("usage: zorbe-tool " + std::string(command), 0), 0u) << command;
@@ -29,6 +29,7 @@ TEST_F(ToolTest, EveryCommandRefusesWhatIsNotAFile) {
         "load --link-block folder", "png-decode folder out",
         "lzw-decode folder out",    "lzw-encode /dev/zero out",
         "pack folder -o out",       "pack quiz.toml -o out --player folder",
+        "import folder -o out",     "import /dev/null -o out --format csv",
     };
     for (const char* arguments : commands) {
         ToolRun result = run(arguments);

@@ -117,4 +117,26 @@ TEST_F(ToolTest, ExportWritesItsFileSafely) {
         EXPECT_EQ(run(arguments).exitCode, 2) << arguments;
 }
 
+// A one-answer list quiz goes to GIFT and comes back through import as
+// the same questions, a quiz that check passes.
+TEST_F(ToolTest, ExportedGiftImportsBackAsTheQuiz) {
+    const std::string toml =
+        "[[question]]\ntext = \"Capitale de la Gr\xC3\xA8"
+        "ce ?\"\nanswer1 = [\"Ath\xC3\xA8nes\", \"Athenes\"]\n"
+        "[[question]]\ntext = '1 + 1 = {deux} ~ #1 : \\ ?'\nanswer1 = [\"2\", \"deux\"]\n"
+        "[[question]]\ntext = \"// pas un commentaire\"\nanswer1 = \"a=b#c\"\n";
+    writeBytes(directory / "quiz.toml", toml);
+    ASSERT_EQ(run("export quiz.toml --gift -o bank.gift").exitCode, 0);
+    ToolRun imported = run("import bank.gift -o back.toml");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    ToolRun checked = run("check back.toml");
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    ASSERT_EQ(pack(toml).exitCode, 0);
+    const Json original = runJson("inspect out");
+    ASSERT_EQ(run("pack back.toml -o back --player player").exitCode, 0);
+    const Json back = runJson("inspect back");
+    EXPECT_EQ(back["questions"], original["questions"]);
+    EXPECT_EQ(back["quizMode"], original["quizMode"]);
+}
+
 } // namespace
