@@ -68,8 +68,12 @@ bool breaksLine(const std::string& html, size_t from, size_t to) {
 // The character the reference at html[at] ('&') stands for, and its
 // length up to its ';'; false when it is none.
 bool readReference(const std::string& html, size_t at, char32_t& codePoint, size_t& length) {
-    const size_t end = html.find(';', at + 1);
-    if (end == std::string::npos || end - at > longestReference + 1 || end == at + 1)
+    // Only as far as the longest name: looking further for a ';' would read
+    // a text of ampersands over and over.
+    size_t end = at + 1;
+    while (end < html.size() && end - at <= longestReference + 1 && html[end] != ';')
+        ++end;
+    if (end == html.size() || end - at > longestReference + 1 || html[end] != ';' || end == at + 1)
         return false;
     const std::string name = html.substr(at + 1, end - at - 1);
     length = end - at + 1;

@@ -3,10 +3,8 @@
 // HTML.
 #include "authoring/import_readers.h"
 
-#include "platform/codepage.h"
+#include "authoring/html_text.h"
 
-#include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,85 +38,6 @@ bool addCard(int line, const std::string& shown, const std::string& typed,
     }
     quiz.questions.push_back(std::move(question));
     return true;
-}
-
-// The code point of an entity's name ("amp", "#39", "#x27"); 0 when it is
-// none this reader knows.
-uint32_t entityCodePoint(const std::string& name) {
-    static const struct {
-        const char* name;
-        uint32_t codePoint;
-    } names[] = {{"amp", '&'},
-                 {"lt", '<'},
-                 {"gt", '>'},
-                 {"quot", '"'},
-                 {"apos", '\''},
-                 // A pupil types a plain space where the page showed one.
-                 {"nbsp", ' '}};
-    for (const auto& entry : names) {
-        if (name == entry.name)
-            return entry.codePoint;
-    }
-    if (name.size() < 2 || name[0] != '#')
-        return 0;
-    const bool hex = name[1] == 'x' || name[1] == 'X';
-    const std::string digits = name.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 7 ||
-        digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
-            std::string::npos)
-        return 0;
-    const unsigned long value = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
-    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    return static_cast<uint32_t>(value);
-}
-
-// An HTML field as the text it shows: tags gone, a line break and a block's
-// edges a blank, entities the characters they stand for, blanks in a row
-// one space.
-std::string plainTextOf(const std::string& html) {
-    std::string text;
-    for (size_t i = 0; i < html.size();) {
-        if (html[i] == '<') {
-            const size_t end = html.find('>', i);
-            if (end == std::string::npos) {
-                text += html.substr(i);
-                break;
-            }
-            // Inline tags (<b>, <i>, <span>) sit inside words; the others
-            // break the text.
-            std::string tag = importText::lowerAscii(html.substr(i + 1, end - i - 1));
-            if (!tag.empty() && tag[0] == '/')
-                tag.erase(0, 1);
-            const std::string name = tag.substr(0, tag.find_first_of(" \t\n/"));
-            if (name == "br" || name == "div" || name == "p" || name == "li" || name == "tr" ||
-                name == "td" || name == "hr")
-                text += ' ';
-            i = end + 1;
-        } else if (html[i] == '&') {
-            // An entity's name is short: looking further for its ';' would
-            // read a field of ampersands over and over.
-            const size_t end = html.substr(i, 12).find(';');
-            const uint32_t codePoint =
-                end == std::string::npos ? 0 : entityCodePoint(html.substr(i + 1, end - 1));
-            if (codePoint == 0) {
-                text += html[i++];
-                continue;
-            }
-            codepage::appendUtf8(text, codePoint);
-            i += end + 1;
-        } else {
-            text += html[i++];
-        }
-    }
-    std::string collapsed;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\t' || c == '\n';
-        if (blank && (collapsed.empty() || collapsed.back() == ' '))
-            continue;
-        collapsed += blank ? ' ' : c;
-    }
-    return importText::trimmed(collapsed);
 }
 
 } // namespace
@@ -207,7 +126,7 @@ bool importNotes(const std::string& text, const ImportOptions& options, Imported
         const int line = headerLines + record.line;
         bool blank = true;
         for (std::string& field : record.fields) {
-            field = html ? plainTextOf(field) : importText::trimmed(field);
+            field = html ? htmlToText(field) : importText::trimmed(field);
             blank = blank && field.empty();
         }
         if (blank)

@@ -208,11 +208,11 @@ TEST(ImportNotes, HeaderLinesAndHtmlAreRead) {
                               "#html:true\n"
                               "#columns:Front;Back\n"
                               "\"<b>Capitale</b> de la<br>France&nbsp;?\";<div>Paris</div>\n"
-                              "\"1 &lt; 2; vrai\";\"&#86;&#x72;ai &amp; s&ucirc;r\"\n";
+                              "\"1 &lt; 2; vrai\";\"&#86;&#x72;ai &amp; s&ucirc;r &zorbe;\"\n";
     ImportedQuiz quiz;
     ASSERT_TRUE(importNotes(notes, {}, quiz)) << findingsOf(quiz.errors);
     expectQuestions(quiz, {{4, "Capitale de la France ?", {"Paris"}},
-                           {5, "1 < 2; vrai", {"Vrai & s&ucirc;r"}}});
+                           {5, "1 < 2; vrai", {"Vrai & s\xC3\xBBr &zorbe;"}}});
     EXPECT_EQ(findingsOf(quiz.warnings), "3: header line left out: #columns:Front;Back\n");
 
     quiz = {};
