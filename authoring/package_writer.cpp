@@ -6,7 +6,6 @@
 #include "content/content_loader.h"
 #include "content/lzw.h"
 #include "content/quiz_state.h"
-#include "platform/text_copy.h"
 #include "resources/identifiers.h"
 
 #include <algorithm>
@@ -389,9 +388,8 @@ LinkBlockSearch findLinkBlockMarker(const uint8_t* file, size_t size, size_t& of
 
 std::string judgedForm(const std::string& text) {
     char field[textCapacity];
-    copyText(text.c_str(), field, textCapacity);
-    trimSpaces(field);
-    return foldCase(field);
+    typedAsCompared(text.c_str(), field);
+    return field;
 }
 
 std::string questionField(size_t index, const char* name) {
