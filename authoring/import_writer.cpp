@@ -121,8 +121,10 @@ bool mediaPath(Writing& w, int line, const char* field, const std::string& path,
         }
         i += length;
     }
+    // A path from the root stays as written: on Windows "/images/a.png" is
+    // no absolute path (it has no drive), yet it hangs from no folder.
     const fs::path named = fs::path(path);
-    if (named.is_absolute()) {
+    if (named.is_absolute() || named.has_root_directory()) {
         written = path;
         return true;
     }
